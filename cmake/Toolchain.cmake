@@ -1,0 +1,34 @@
+# Warnings and sanitizers shared by every target of the project.
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+if(ORVEX_SANITIZE)
+  set(ORVEX_SANITIZER_FLAGS
+      -fsanitize=address,undefined
+      -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
+  add_compile_options(${ORVEX_SANITIZER_FLAGS} -g)
+  add_link_options(${ORVEX_SANITIZER_FLAGS})
+endif()
+
+# Test helper: one GoogleTest binary with our own main, discovered at test time
+# (so GUI binaries only start a window when the suite runs under a display).
+#   orvex_add_test(NAME name SOURCES ... LIBS ... [GUI])
+function(orvex_add_test)
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  if(T_GUI)
+    target_link_libraries(${T_NAME} PRIVATE orvex_test_main_gui)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE orvex_test_main_core)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(T_GUI)
+    set(label gui)
+  else()
+    set(label unit)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} TIMEOUT 300)
+endfunction()

@@ -1,0 +1,35 @@
+#include "platform/core/main_thread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+namespace platform {
+
+bool IsMainThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+bool RunOnMainThread(std::function<void()> work) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return false;
+  return QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+bool RunOnMainThreadBlocking(const std::function<void()>& work) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return false;
+  if (IsMainThread()) {
+    work();
+    return true;
+  }
+  return QMetaObject::invokeMethod(app, [&work] { work(); }, Qt::BlockingQueuedConnection);
+}
+
+void ProcessMessages() {
+  if (!IsMainThread()) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "src/shell/app_dir.h"
+
+#include "platform/core/app_folder.h"
+
+std::string AppDir;
+
+std::string GetAppDir() { return platform::ProgramFolder(); }
