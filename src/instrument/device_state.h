@@ -1,0 +1,25 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/core/critical_section.h"
+
+// Process-wide state of the instrument link, shared by the main window, the
+// screens and the worker threads.
+
+// Held by worker threads around every instrument call and every write into
+// a shared measurement buffer. Created and freed by the main window.
+extern platform::CriticalSection* DeviceLock;
+
+// Set only by a successful link-up; cleared by any failed hardware step or
+// thread error. The next idle pass ends the program when it is clear.
+extern std::atomic<bool> DeviceOk;
+
+// First setting byte of the sweeps with two reply bytes per point: 8 from
+// start-up, 20 once the intensity view has been entered.
+extern std::atomic<std::uint8_t> MinMaxSetting;
+
+// Number of the test or measurement that runs (0 idle; 1 to 9 the test
+// frame's states).
+extern std::atomic<int> MeasureState;
