@@ -79,16 +79,19 @@ void Video(QPainter& p, const Ink& ink) {
 }
 
 void Fingerprint(QPainter& p, const Ink& ink) {
-  const QPointF centre(24, 27);
-  const std::array<std::pair<qreal, qreal>, 5> ridges{{{4, 200}, {8, 250}, {12, 215}, {16, 240}, {20, 200}}};
-  qreal start = 110;
-  for (const auto& [radius, span] : ridges) {
+  // Nested ridges, open at different places like the whorl of a finger tip.
+  const QPointF centre(24, 25);
+  constexpr int kRidges = 5;
+  for (int ridge = 0; ridge < kRidges; ++ridge) {
+    const qreal rx = 3.5 + 4.1 * ridge;
+    const qreal ry = rx * 1.18;
+    const QRectF box(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
+    const qreal start = -62 + 17 * ridge;
+    const qreal span = 300 - 14 * ridge;
     QPainterPath arc;
-    const QRectF box(centre.x() - radius, centre.y() - radius * 1.12, 2 * radius, 2 * radius * 1.12);
     arc.arcMoveTo(box, start);
     arc.arcTo(box, start, span);
-    ink.Stroke(p, arc, 2.2);
-    start -= 25;
+    ink.Stroke(p, arc, 2.3);
   }
 }
 

@@ -132,31 +132,39 @@ void PaintFooter(QPainter& painter, QSize size, qreal height) {
   HairLine(painter, band.topLeft(), band.topRight() - QPointF(1, 0), QColor(0x3A, 0x5A, 0x7A, 140));
 }
 
+struct SplashLayout {
+  QSize size;
+  qreal titleY;        // centre of the title
+  qreal traceTop;      // the trace runs from here 150 pixels down
+  std::vector<Peak> peaks;
+  qreal noise;         // height of the noise floor's ripple
+  QColor accent;
+  unsigned seed;
+};
+
+QImage PaintSplash(const SplashLayout& layout) {
+  constexpr qreal kMargin = 40;
+  constexpr qreal kTraceHeight = 150;
+  constexpr qreal kFooterHeight = 36;
+  QImage image = NewPicture(layout.size, kNight);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal middle = layout.size.width() / 2.0;
+  PaintBackdrop(painter, layout.size, QPointF(middle, layout.titleY + 15));
+  const QRectF display(kMargin, layout.traceTop, layout.size.width() - 2 * kMargin, kTraceHeight);
+  PaintGrid(painter, display);
+  PaintTrace(painter, display, layout.peaks, layout.noise, layout.accent, layout.seed);
+  PaintTitle(painter, QPointF(middle, layout.titleY), layout.accent);
+  PaintFooter(painter, layout.size, kFooterHeight);
+  return image;
+}
+
 }  // namespace
 
+// A live spectrum at the start; a flat line, the signal gone, at the end.
 QImage MakeSplashIn() {
-  QImage image = NewPicture(kSplashInSize, kNight);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  PaintBackdrop(painter, kSplashInSize, QPointF(350, 110));
-  const QRectF display(40, 200, 620, 150);
-  PaintGrid(painter, display);
-  PaintTrace(painter, display, {{0.18, 0.35, 3}, {0.46, 0.78, 2.2}, {0.52, 0.3, 1.5}, {0.81, 0.5, 4}}, 0.07, kCyan,
-             7);
-  PaintTitle(painter, QPointF(350, 92), kCyan);
-  PaintFooter(painter, kSplashInSize, 36);
-  return image;
+  return PaintSplash({kSplashInSize, 92, 200, {{0.18, 0.35, 3}, {0.46, 0.78, 2.2}, {0.52, 0.3, 1.5}, {0.81, 0.5, 4}},
+                      0.07, kCyan, 7});
 }
 
-QImage MakeSplashOut() {
-  QImage image = NewPicture(kSplashOutSize, kNight);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  PaintBackdrop(painter, kSplashOutSize, QPointF(350, 170));
-  const QRectF display(40, 280, 620, 150);
-  PaintGrid(painter, display);
-  PaintTrace(painter, display, {}, 0.05, kAmber, 11);
-  PaintTitle(painter, QPointF(350, 160), kAmber);
-  PaintFooter(painter, kSplashOutSize, 36);
-  return image;
-}
+QImage MakeSplashOut() { return PaintSplash({kSplashOutSize, 160, 280, {}, 0.05, kAmber, 11}); }
