@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 
 void Ink::Stroke(QPainter& painter, const QPainterPath& path, qreal width, qreal opacity) const {
   painter.setPen(QPen(Faded(opacity), width + extraWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -23,6 +24,12 @@ QColor Ink::Faded(qreal opacity) const {
   QColor faded = colour;
   faded.setAlphaF(colour.alphaF() * opacity);
   return faded;
+}
+
+QPainterPath PathThrough(std::initializer_list<QPointF> points) {
+  QPainterPath path;
+  path.addPolygon(QPolygonF(QList<QPointF>(points)));
+  return path;
 }
 
 QImage RenderIcon(const IconShape& shape, QSize size, const QColor& colour, bool withShadow) {

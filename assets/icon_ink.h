@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <functional>
+#include <initializer_list>
 
 class QPainter;
 
@@ -21,6 +22,9 @@ struct Ink {
   void Fill(QPainter& painter, const QPainterPath& path, qreal opacity = 1) const;
   QColor Faded(qreal opacity) const;
 };
+
+// The open path through `points` in order.
+QPainterPath PathThrough(std::initializer_list<QPointF> points);
 
 // Draws one icon in pixel units of its picture.
 using IconShape = std::function<void(QPainter&, const Ink&)>;

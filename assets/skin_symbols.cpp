@@ -15,12 +15,6 @@ namespace {
 
 const QColor kSymbolColour(0xE8, 0xEF, 0xF5);
 
-QPainterPath Polyline(std::initializer_list<QPointF> points) {
-  QPainterPath path;
-  path.addPolygon(QPolygonF(QList<QPointF>(points)));
-  return path;
-}
-
 QPainterPath Circle(QPointF centre, qreal radius) {
   QPainterPath path;
   path.addEllipse(centre, radius, radius);
@@ -28,8 +22,8 @@ QPainterPath Circle(QPointF centre, qreal radius) {
 }
 
 void Analyzer(QPainter& p, const Ink& ink) {
-  ink.Stroke(p, Polyline({{7, 7}, {7, 41}, {42, 41}}), 2.5);
-  ink.Stroke(p, Polyline({{10, 36}, {14, 34}, {17, 35}, {20, 31}, {23, 12}, {26, 31}, {29, 33},
+  ink.Stroke(p, PathThrough({{7, 7}, {7, 41}, {42, 41}}), 2.5);
+  ink.Stroke(p, PathThrough({{10, 36}, {14, 34}, {17, 35}, {20, 31}, {23, 12}, {26, 31}, {29, 33},
                           {32, 26}, {35, 33}, {39, 35}, {42, 34}}),
              2.5);
 }
@@ -44,7 +38,7 @@ void Auto(QPainter& p, const Ink& ink) {
   wedge.closeSubpath();
   ink.Fill(p, wedge, 0.45);
   const qreal angle = qDegreesToRadians(20.0);
-  ink.Stroke(p, Polyline({centre, {24 + 18 * qCos(angle), 24 - 18 * qSin(angle)}}), 2.5);
+  ink.Stroke(p, PathThrough({centre, {24 + 18 * qCos(angle), 24 - 18 * qSin(angle)}}), 2.5);
   ink.Fill(p, Circle({31, 14}, 2.6));
   ink.Fill(p, Circle({15, 32}, 2.2), 0.8);
 }
@@ -54,7 +48,7 @@ void Locate(QPainter& p, const Ink& ink) {
   ink.Stroke(p, Circle(centre, 13), 2.6);
   for (const auto& [from, to] : std::array<std::pair<QPointF, QPointF>, 4>{
            {{{24, 3}, {24, 15}}, {{24, 33}, {24, 45}}, {{3, 24}, {15, 24}}, {{33, 24}, {45, 24}}}}) {
-    ink.Stroke(p, Polyline({from, to}), 2.6);
+    ink.Stroke(p, PathThrough({from, to}), 2.6);
   }
   ink.Fill(p, Circle(centre, 3.2));
 }
@@ -66,15 +60,15 @@ void Vlf(QPainter& p, const Ink& ink) {
   wave.cubicTo(17, 11, 21, 11, 24, 19);
   wave.cubicTo(27, 27, 31, 27, 34, 19);
   ink.Stroke(p, wave, 2.2);
-  ink.Stroke(p, Polyline({{24, 33}, {24, 42}}), 2.6);
-  ink.Stroke(p, Polyline({{15, 43}, {33, 43}}), 2.6);
+  ink.Stroke(p, PathThrough({{24, 33}, {24, 42}}), 2.6);
+  ink.Stroke(p, PathThrough({{15, 43}, {33, 43}}), 2.6);
 }
 
 void Video(QPainter& p, const Ink& ink) {
   QPainterPath body;
   body.addRoundedRect(QRectF(5, 14, 27, 21), 4, 4);
   ink.Stroke(p, body, 2.6);
-  ink.Fill(p, Polyline({{34, 21}, {44, 15}, {44, 34}, {34, 28}}));
+  ink.Fill(p, PathThrough({{34, 21}, {44, 15}, {44, 34}, {34, 28}}));
   ink.Fill(p, Circle({12, 20}, 2.2), 0.8);
 }
 
@@ -105,7 +99,7 @@ void Project(QPainter& p, const Ink& ink) {
   folder.lineTo(5, 39);
   folder.closeSubpath();
   ink.Stroke(p, folder, 2.6);
-  ink.Fill(p, Polyline({{5, 23}, {43, 23}, {43, 39}, {5, 39}}), 0.5);
+  ink.Fill(p, PathThrough({{5, 23}, {43, 23}, {43, 39}, {5, 39}}), 0.5);
 }
 
 void Settings(QPainter& p, const Ink& ink) {
@@ -143,7 +137,7 @@ void Help(QPainter& p, const Ink& ink) {
 
 void Play(QPainter& p, const Ink& ink) {
   ink.Stroke(p, Circle({24, 24}, 18), 2.6);
-  ink.Fill(p, Polyline({{19, 14}, {34, 24}, {19, 34}}));
+  ink.Fill(p, PathThrough({{19, 14}, {34, 24}, {19, 34}}));
 }
 
 void Stop(QPainter& p, const Ink& ink) {
@@ -154,7 +148,7 @@ void Stop(QPainter& p, const Ink& ink) {
 }
 
 QPainterPath UpArrow() {
-  return Polyline({{24, 9}, {38, 25}, {29, 25}, {29, 38}, {19, 38}, {19, 25}, {10, 25}});
+  return PathThrough({{24, 9}, {38, 25}, {29, 25}, {29, 38}, {19, 38}, {19, 25}, {10, 25}});
 }
 
 void Up(QPainter& p, const Ink& ink) { ink.Fill(p, UpArrow()); }
