@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,8 @@ TEST(SplashInTest, ShowsTheStartPictureWithTheBarUnderIt) {
 
   EXPECT_EQ(splash.size(), QSize(700, 401));
   EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+  const QPoint screenCentre = splash.screen()->geometry().center();
+  EXPECT_LE((splash.geometry().center() - screenCentre).manhattanLength(), 2);
   EXPECT_EQ(splash.Image1->geometry(), QRect(0, 0, 700, 401));
   const QImage expected(QString::fromStdString(kProgramFolder + "Images/Splash_3.jpg"));
   ASSERT_FALSE(expected.isNull());
