@@ -1,0 +1,1 @@
+#include "tests/instrument/inout_fixture.h"
