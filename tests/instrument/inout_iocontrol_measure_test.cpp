@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include "src/shell/iniservice.h"
 #include "tests/instrument/inout_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -38,6 +40,7 @@ struct SupplyCase {
   const char* name;
   std::uint8_t supply;
   bool ok;
+  friend void PrintTo(const SupplyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckSupplyTest : public InoutTest, public ::testing::WithParamInterface<SupplyCase> {};

@@ -1,6 +1,11 @@
+#include <atomic>
 #include <functional>
+#include <ostream>
+#include <thread>
 
+#include "platform/core/main_thread.h"
 #include "tests/instrument/inout_fixture.h"
+#include "tests/support/pump_until.h"
 
 namespace testsupport {
 namespace {
@@ -10,6 +15,7 @@ struct I2CCase {
   std::function<bool(IOControl&)> call;
   std::vector<I2CWrite> writes;
   bool ok;
+  friend void PrintTo(const I2CCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ModuleWriteTest : public InoutTest, public ::testing::WithParamInterface<I2CCase> {};
@@ -180,6 +186,36 @@ TEST_F(InoutTest, VolumeRampCoversTheFullRange) {
   ASSERT_TRUE(io.RampVolumeUp(255));
   EXPECT_EQ(usb.I2CWritesTo(0x40).back(), MakeBytes({2, 63}));
   EXPECT_EQ(usb.I2CWritesTo(0x40).size(), 2u * (128 + 1));
+}
+
+}  // namespace
+}  // namespace testsupport
+
+namespace testsupport {
+namespace {
+
+TEST_F(InoutTest, RampsAndOscillatorTuningLetTheMainThreadsQueueRun) {
+  int served = 0;
+  platform::RunOnMainThread([&] { ++served; });
+  ASSERT_TRUE(io.RampVolumeUp(4));
+  EXPECT_EQ(served, 1);
+  platform::RunOnMainThread([&] { ++served; });
+  ASSERT_TRUE(io.RampVolumeDown(4));
+  EXPECT_EQ(served, 2);
+  platform::RunOnMainThread([&] { ++served; });
+  ASSERT_TRUE(io.TuneOscillatorLow());
+  EXPECT_EQ(served, 3);
+}
+
+TEST_F(InoutTest, RampsOnAWorkerThreadLeaveTheMainThreadsQueueAlone) {
+  std::atomic<int> served = 0;
+  platform::RunOnMainThread([&] { ++served; });
+  bool ok = false;
+  std::thread worker([&] { ok = io.RampVolumeUp(8) && io.TuneOscillatorHigh(); });
+  worker.join();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(served.load(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return served.load() == 1; }));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include "tests/instrument/inout_fixture.h"
 #include "tests/support/scoped_locale.h"
 
@@ -8,6 +10,7 @@ struct BarCase {
   const char* name;
   unsigned n;
   Bytes bytes;  // to 0x38, 0x39, 0x3A, 0x3B
+  friend void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShowBarTest : public InoutTest, public ::testing::WithParamInterface<BarCase> {};
@@ -60,6 +63,7 @@ struct ValueCase {
   const char* name;
   double value;
   const char* text;
+  friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShowValueTest : public InoutTest, public ::testing::WithParamInterface<ValueCase> {};

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include "tests/instrument/inout_fixture.h"
 
@@ -10,6 +11,7 @@ struct FrequencyCase {
   double frequency;
   std::uint8_t band;
   Bytes packet;
+  friend void PrintTo(const FrequencyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SetFrequencyTest : public InoutTest, public ::testing::WithParamInterface<FrequencyCase> {};

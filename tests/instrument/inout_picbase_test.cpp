@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -23,6 +24,7 @@ struct PacketCase {
   std::vector<Bytes> packets;   // expected UsbParOut packets
   std::vector<std::uint32_t> reads;  // expected UsbParIn byte counts
   bool ok;
+  friend void PrintTo(const PacketCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PicPacketTest : public InoutTest, public ::testing::WithParamInterface<PacketCase> {};
@@ -246,6 +248,7 @@ TEST_F(InoutTest, CalibrationRoundTripsThroughTheEeprom) {
 struct BadCalibration {
   const char* name;
   Bytes eeprom;
+  friend void PrintTo(const BadCalibration& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadCalibrationTest : public InoutTest, public ::testing::WithParamInterface<BadCalibration> {};

@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 
 #include "tests/instrument/inout_fixture.h"
 
@@ -12,6 +13,7 @@ struct WrapperCase {
   std::uint32_t first;
   std::uint32_t second;
   Bytes bytes;
+  friend void PrintTo(const WrapperCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Usb2WrapperTest : public InoutTest, public ::testing::WithParamInterface<WrapperCase> {};
