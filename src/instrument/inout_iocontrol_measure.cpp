@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/core/clock.h"
+#include "platform/core/ini_file.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/shell/iniservice.h"
 
@@ -94,6 +95,13 @@ bool IOControl::CalibrateReference() {
   const double word = kCalibrationOscillator / (kReference / kWordSteps);
   const double reference = ((kBandEdge + deviation) / 256) / word * kWordSteps;
   ReferenceCorrection = reference - kReference;
-  if (Ini != nullptr) Ini->SetXo400Offset(ReferenceCorrection);
-  return SetAttenuator(0);
+  bool kept = true;
+  if (Ini != nullptr) {
+    try {
+      Ini->SetXo400Offset(ReferenceCorrection);
+    } catch (const platform::IniWriteError&) {
+      kept = false;  // measured but not kept: the caller sees a failure
+    }
+  }
+  return SetAttenuator(0) && kept;
 }

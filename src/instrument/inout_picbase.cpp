@@ -15,8 +15,6 @@ std::uint16_t BigEndianWord(const std::uint8_t* bytes) {
 PicBase::PicBase(std::uint8_t deviceIndex)
     : USB2Base(deviceIndex), CounterFrequency(platform::PerformanceFrequency()) {}
 
-bool PicBase::SendPacket(const std::uint8_t* packet, std::uint32_t size) { return ParOut(packet, size); }
-
 bool PicBase::ReadByte(std::uint8_t* out) {
   if (out == nullptr) return false;
   return Send(1) && ParIn(out, 1);
@@ -47,7 +45,7 @@ bool PicBase::StoreFilterSlot(std::uint8_t slot, const FilterRecord& record) {
   std::uint8_t packet[2 + kFilterSlotBytes] = {13, slot};
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
   for (unsigned i = 0; i < kFilterSlotBytes; ++i) packet[2 + i] = bytes[i];
-  return SendPacket(packet, sizeof packet);
+  return ParOut(packet, sizeof packet);
 }
 
 bool PicBase::ReadFilterSlot(std::uint8_t slot, FilterRecord& record) {

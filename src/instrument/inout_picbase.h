@@ -137,11 +137,11 @@ class PicBase : public USB2Base {
   std::uint8_t AnalogChannel = 0;
 
  private:
-  bool SendPacket(const std::uint8_t* packet, std::uint32_t size);
+  // One packet of the given bytes in one transfer.
   template <typename... Bytes>
   bool Send(Bytes... bytes) {
     const std::uint8_t packet[] = {static_cast<std::uint8_t>(bytes)...};
-    return SendPacket(packet, sizeof...(bytes));
+    return ParOut(packet, sizeof...(bytes));
   }
   // Commands 130 to 143 go after a one-byte transfer holding 128.
   template <typename... Bytes>

@@ -80,7 +80,7 @@ bool PicBase::SetFrequency32(double frequency) {
   if (!word) return false;
   std::uint8_t packet[5] = {24};
   PutBigEndian(packet + 1, *word, 4);
-  return SendPacket(packet, sizeof packet);
+  return ParOut(packet, sizeof packet);
 }
 
 bool PicBase::DdsSweep(std::uint8_t command, std::uint16_t count, std::uint8_t firstSetting, double start,
@@ -107,7 +107,7 @@ bool PicBase::DdsSweep(std::uint8_t command, std::uint16_t count, std::uint8_t f
     packet[11] = secondSetting;
     size = 12;
   }
-  if (!SendPacket(packet, size) || !ParIn(reply, replySize)) return false;
+  if (!ParOut(packet, size) || !ParIn(reply, replySize)) return false;
   end = (static_cast<double>(count) * *stepWord + *startWord) * unit;
   return true;
 }
@@ -141,7 +141,7 @@ bool PicBase::PllSweep(std::uint8_t command, std::uint16_t count, std::uint8_t s
   PutBigEndian(packet + 5, *stepWord, 4);
   PutBigEndian(packet + 9, count, 2);
   packet[11] = setting;
-  return SendPacket(packet, sizeof packet) && ParIn(reply, replySize);
+  return ParOut(packet, sizeof packet) && ParIn(reply, replySize);
 }
 
 bool PicBase::SweepPll(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply) {

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // Binding of the instrument's USB interface library and thin wrappers over
-// its entry points.
+// its entry points. The binding is process-wide: one instrument object at a
+// time binds it on creation and frees it on destruction.
 
 // Loads "usb2.dll" and looks up its entry points. When the library does not
 // load, shows "Usb2Dll could not be opened" (caption "Error") and returns

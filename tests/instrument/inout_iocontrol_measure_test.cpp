@@ -137,3 +137,21 @@ TEST_F(CalibrateReferenceTest, NoClearPeakFailsAndLeavesTheIniAlone) {
 
 }  // namespace
 }  // namespace testsupport
+
+namespace testsupport {
+namespace {
+
+TEST_F(InoutTest, CalibrationThatCannotBeKeptInTheIniFails) {
+  TempFolder folder;
+  IniService unwritable(folder.Path() + "missing/");
+  Ini = &unwritable;
+  Bytes levels(500, 0);
+  levels[250] = 200;
+  usb.QueueParIn(levels);
+  EXPECT_FALSE(io.CalibrateReference());
+  Ini = nullptr;
+  EXPECT_EQ(usb.I2CWritesTo(0x20).back(), MakeBytes({0xFF}));  // the attenuator is still reset
+}
+
+}  // namespace
+}  // namespace testsupport
