@@ -3,6 +3,7 @@
 #include <atomic>
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 #include "src/instrument/inout_filterrecord.h"
 #include "src/instrument/inout_usb2base.h"
@@ -20,6 +21,19 @@ concept SoundSamples = requires(T buffer) {
   { buffer.Count } -> std::convertible_to<std::uint32_t>;
   { buffer.Samples[0] } -> std::convertible_to<std::uint16_t>;
 };
+
+// The first sample of a sample array held as a pointer, a vector or a
+// unique_ptr.
+template <typename Samples>
+auto* FirstSample(Samples& samples) {
+  if constexpr (std::is_pointer_v<Samples>) {
+    return samples;
+  } else if constexpr (requires { samples.data(); }) {
+    return samples.data();
+  } else {
+    return samples.get();
+  }
+}
 
 // The byte-command protocol with the instrument's microcontroller, spoken
 // over the library's parallel transfers. Every command is one packet out;
@@ -99,15 +113,15 @@ class PicBase : public USB2Base {
   // transfer; buffers of more than 255 blocks are refused.
   template <SoundSamples Buffer>
   bool StoreSound(const Buffer* buffer, std::uint8_t first, std::uint8_t bank) {
-    return buffer == nullptr || StoreSoundSamples(buffer->Samples, buffer->Count, first, bank);
+    return buffer == nullptr || StoreSoundSamples(FirstSample(buffer->Samples), buffer->Count, first, bank);
   }
   template <SoundSamples Buffer>
   bool ReadSoundAD0(Buffer* buffer, std::uint8_t first, std::uint8_t last) {
-    return buffer == nullptr || ReadSoundSamples(0, buffer->Samples, buffer->Count, first, last);
+    return buffer == nullptr || ReadSoundSamples(0, FirstSample(buffer->Samples), buffer->Count, first, last);
   }
   template <SoundSamples Buffer>
   bool ReadSoundAD1(Buffer* buffer, std::uint8_t first, std::uint8_t last) {
-    return buffer == nullptr || ReadSoundSamples(1, buffer->Samples, buffer->Count, first, last);
+    return buffer == nullptr || ReadSoundSamples(1, FirstSample(buffer->Samples), buffer->Count, first, last);
   }
 
   // The calibration block in EEPROM bytes 30 to 45. A read that fails, or

@@ -17,6 +17,13 @@ struct Sound {
   std::uint16_t* Samples;
 };
 
+// The same with the samples held in a vector.
+struct VectorSound {
+  explicit VectorSound(std::uint32_t count) : Count(count), Samples(count) {}
+  std::uint32_t Count;
+  std::vector<std::uint16_t> Samples;
+};
+
 struct PacketCase {
   const char* name;
   std::function<bool(PicBase&)> call;
@@ -186,7 +193,7 @@ TEST_F(InoutTest, StoreSoundOf3072SamplesSends24BlocksInMemoryOrder) {
 }
 
 TEST_F(InoutTest, ReadSoundFillsTheSamplesFromTheReply) {
-  Sound sound(256);
+  VectorSound sound(256);
   Bytes reply(512);
   for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<std::uint8_t>(i);
   usb.QueueParIn(reply);
