@@ -42,26 +42,57 @@ const StageTwiddles<T>& TwiddlesOfStage(int stage) {
   return tables[stage];
 }
 
+// The swaps that put 2^m points into bit-reversed order, as pairs (i, j)
+// with i < j. Built once per size on first use, like the twiddles.
+const std::vector<std::uint32_t>& BitReversalSwaps(int m) {
+  static std::array<std::vector<std::uint32_t>, kMaxStages + 1> tables;
+  static std::array<std::once_flag, kMaxStages + 1> built;
+  std::call_once(built[m], [m] {
+    const std::size_t n = std::size_t{1} << m;
+    std::vector<std::uint32_t>& swaps = tables[m];
+    std::size_t j = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      if (i < j) {
+        swaps.push_back(static_cast<std::uint32_t>(i));
+        swaps.push_back(static_cast<std::uint32_t>(j));
+      }
+      std::size_t k = n / 2;
+      while (k <= j) {
+        j -= k;
+        k /= 2;
+      }
+      j += k;
+    }
+  });
+  return tables[m];
+}
+
 template <typename T>
-void BitReverse(std::size_t n, T* __restrict re, T* __restrict im) {
-  std::size_t j = 0;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (i < j) {
-      std::swap(re[i], re[j]);
-      std::swap(im[i], im[j]);
-    }
-    std::size_t k = n / 2;
-    while (k <= j) {
-      j -= k;
-      k /= 2;
-    }
-    j += k;
+void BitReverse(int m, T* __restrict re, T* __restrict im) {
+  const std::vector<std::uint32_t>& swaps = BitReversalSwaps(m);
+  for (std::size_t s = 0; s < swaps.size(); s += 2) {
+    const std::uint32_t i = swaps[s], j = swaps[s + 1];
+    std::swap(re[i], re[j]);
+    std::swap(im[i], im[j]);
   }
 }
 
-// Stage 0: butterflies of neighbours, all twiddles 1.
+// A radix-2 stage spans 2 x half points and pairs point j with point
+// j + half under the twiddle w^j, w = e^(-i pi / half) forward (e^(+i pi /
+// half) inverse). Two neighbouring stages are run as one radix-4 pass, which
+// gives the same sums with half the trips through the arrays.
+
+// z times -i (forward) or +i (inverse).
+template <typename T, bool kForward>
+inline void RotateQuarter(T& re, T& im) {
+  const T r = re;
+  re = kForward ? im : -im;
+  im = kForward ? -r : r;
+}
+
+// Stage 0 alone: neighbours paired, every twiddle 1.
 template <typename T>
-void ButterfliesOfPairs(std::size_t n, T* __restrict re, T* __restrict im) {
+void PairPass(std::size_t n, T* __restrict re, T* __restrict im) {
   for (std::size_t i = 0; i < n; i += 2) {
     const T r = re[i + 1], m = im[i + 1];
     re[i + 1] = re[i] - r;
@@ -71,45 +102,69 @@ void ButterfliesOfPairs(std::size_t n, T* __restrict re, T* __restrict im) {
   }
 }
 
-// Stage 1: spans of four, twiddles 1 and -i (forward) or +i (inverse).
+// Stages 0 and 1 over groups of four points, where every twiddle is 1 or -+i.
 template <typename T, bool kForward>
-void ButterfliesOfQuads(std::size_t n, T* __restrict re, T* __restrict im) {
+void FirstRadixFourPass(std::size_t n, T* __restrict re, T* __restrict im) {
   for (std::size_t i = 0; i < n; i += 4) {
-    T r = re[i + 2], m = im[i + 2];
-    re[i + 2] = re[i] - r;
-    im[i + 2] = im[i] - m;
-    re[i] += r;
-    im[i] += m;
-    // (r + i m) times -i is m - i r; times +i it is -m + i r.
-    r = kForward ? im[i + 3] : -im[i + 3];
-    m = kForward ? -re[i + 3] : re[i + 3];
-    re[i + 3] = re[i + 1] - r;
-    im[i + 3] = im[i + 1] - m;
-    re[i + 1] += r;
-    im[i + 1] += m;
+    const T a1r = re[i] + re[i + 1], a1i = im[i] + im[i + 1];
+    const T b1r = re[i] - re[i + 1], b1i = im[i] - im[i + 1];
+    const T c1r = re[i + 2] + re[i + 3], c1i = im[i + 2] + im[i + 3];
+    T d1r = re[i + 2] - re[i + 3], d1i = im[i + 2] - im[i + 3];
+    RotateQuarter<T, kForward>(d1r, d1i);
+    re[i] = a1r + c1r;
+    im[i] = a1i + c1i;
+    re[i + 2] = a1r - c1r;
+    im[i + 2] = a1i - c1i;
+    re[i + 1] = b1r + d1r;
+    im[i + 1] = b1i + d1i;
+    re[i + 3] = b1r - d1r;
+    im[i + 3] = b1i - d1i;
   }
 }
 
+// Stages `stage` and `stage` + 1 over groups of 4q points, q = 2^stage.
 template <typename T, bool kForward>
-void ButterfliesOfStage(std::size_t n, int stage, T* __restrict re, T* __restrict im) {
-  const std::size_t half = std::size_t{1} << stage;
-  const StageTwiddles<T>& twiddles = TwiddlesOfStage<T>(stage);
-  const T* __restrict wr = twiddles.cos.get();
-  const T* __restrict ws = twiddles.sin.get();
-  for (std::size_t start = 0; start < n; start += 2 * half) {
+void RadixFourPass(std::size_t n, int stage, T* __restrict re, T* __restrict im) {
+  const std::size_t q = std::size_t{1} << stage;
+  const StageTwiddles<T>& inner = TwiddlesOfStage<T>(stage);
+  const StageTwiddles<T>& outer = TwiddlesOfStage<T>(stage + 1);
+  const T* __restrict c1 = inner.cos.get();
+  const T* __restrict s1 = inner.sin.get();
+  const T* __restrict c2 = outer.cos.get();
+  const T* __restrict s2 = outer.sin.get();
+  for (std::size_t start = 0; start < n; start += 4 * q) {
     T* __restrict r0 = re + start;
     T* __restrict i0 = im + start;
-    T* __restrict r1 = r0 + half;
-    T* __restrict i1 = i0 + half;
-    for (std::size_t j = 0; j < half; ++j) {
-      const T u1 = wr[j];
-      const T u2 = kForward ? -ws[j] : ws[j];
-      const T t1 = u1 * r1[j] - u2 * i1[j];
-      const T t2 = u1 * i1[j] + u2 * r1[j];
-      r1[j] = r0[j] - t1;
-      i1[j] = i0[j] - t2;
-      r0[j] += t1;
-      i0[j] += t2;
+    T* __restrict r1 = r0 + q;
+    T* __restrict i1 = i0 + q;
+    T* __restrict r2 = r1 + q;
+    T* __restrict i2 = i1 + q;
+    T* __restrict r3 = r2 + q;
+    T* __restrict i3 = i2 + q;
+    // The eight quarters never overlap: no run-time alias checks needed.
+#pragma GCC ivdep
+    for (std::size_t j = 0; j < q; ++j) {
+      const T w1r = c1[j], w1i = kForward ? -s1[j] : s1[j];
+      const T w2r = c2[j], w2i = kForward ? -s2[j] : s2[j];
+      // Inner stage: (0, 1) and (2, 3) under w1.
+      const T br = w1r * r1[j] - w1i * i1[j], bi = w1r * i1[j] + w1i * r1[j];
+      const T dr = w1r * r3[j] - w1i * i3[j], di = w1r * i3[j] + w1i * r3[j];
+      const T a1r = r0[j] + br, a1i = i0[j] + bi;
+      const T b1r = r0[j] - br, b1i = i0[j] - bi;
+      const T c1r = r2[j] + dr, c1i = i2[j] + di;
+      const T d1r = r2[j] - dr, d1i = i2[j] - di;
+      // Outer stage: (0, 2) under w2, (1, 3) under w2 turned a quarter.
+      const T tr = w2r * c1r - w2i * c1i, ti = w2r * c1i + w2i * c1r;
+      T ur = w2r * d1r - w2i * d1i, ui = w2r * d1i + w2i * d1r;
+      RotateQuarter<T, kForward>(ur, ui);
+      r0[j] = a1r + tr;
+      i0[j] = a1i + ti;
+      r2[j] = a1r - tr;
+      i2[j] = a1i - ti;
+      r1[j] = b1r + ur;
+      i1[j] = b1i + ui;
+      r3[j] = b1r - ur;
+      i3[j] = b1i - ui;
     }
   }
 }
@@ -117,10 +172,17 @@ void ButterfliesOfStage(std::size_t n, int stage, T* __restrict re, T* __restric
 template <typename T, bool kForward>
 void Transform(int m, T* re, T* im) {
   const std::size_t n = std::size_t{1} << m;
-  BitReverse(n, re, im);
-  if (m >= 1) ButterfliesOfPairs(n, re, im);
-  if (m >= 2) ButterfliesOfQuads<T, kForward>(n, re, im);
-  for (int stage = 2; stage < m; ++stage) ButterfliesOfStage<T, kForward>(n, stage, re, im);
+  BitReverse(m, re, im);
+  // An odd count of stages starts with the one whose twiddles are all 1.
+  int stage = 0;
+  if (m % 2 == 1) {
+    PairPass(n, re, im);
+    stage = 1;
+  } else if (m >= 2) {
+    FirstRadixFourPass<T, kForward>(n, re, im);
+    stage = 2;
+  }
+  for (; stage + 1 < m; stage += 2) RadixFourPass<T, kForward>(n, stage, re, im);
   if (kForward) {
     const T scale = T(1) / static_cast<T>(n);
     for (std::size_t i = 0; i < n; ++i) {
