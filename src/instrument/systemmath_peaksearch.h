@@ -14,7 +14,7 @@ class SearchMarkList {
   int Count() const { return static_cast<int>(items_.size()); }
   // Entry i; 0 for an entry that does not exist.
   int Items(int i) const {
-    return static_cast<std::size_t>(static_cast<unsigned>(i)) < items_.size() ? items_[i] : 0;
+    return static_cast<unsigned>(i) < items_.size() ? items_[i] : 0;
   }
   void Clear() { items_.clear(); }
 
