@@ -26,25 +26,46 @@ std::optional<Sweep> SweepOf(const DigitalBuffer* buffer, int row) {
   return Sweep{buffer->Rows[row], static_cast<int>(buffer->Count)};
 }
 
+// The private copies of one search. Kept per thread and reused, so that a
+// search over a full overview neither allocates nor touches fresh pages.
+struct PeakWorkspace {
+  std::vector<float> levels, slow, fast;
+  std::vector<std::uint8_t> peaks;
+
+  void Size(int n) {
+    for (std::vector<float>* row : {&levels, &slow, &fast}) row->resize(static_cast<std::size_t>(n));
+    peaks.resize(static_cast<std::size_t>(n));
+  }
+};
+
+PeakWorkspace& Workspace() {
+  thread_local PeakWorkspace workspace;
+  return workspace;
+}
+
 // The run middles of the 10 MHz mode.
-std::vector<std::uint8_t> AModePeaks(const Sweep& sweep) {
+const std::vector<std::uint8_t>& AModePeaks(const Sweep& sweep) {
   const int n = sweep.count;
-  std::vector<float> smoothed(n), slow(n), fast(n);
-  SmoothFloats(sweep.levels, smoothed.data(), n, 12);
-  SmoothFloats(smoothed.data(), slow.data(), n, 90);
-  SmoothFloats(smoothed.data(), fast.data(), n, 24);
-  return MarkRunMiddles(fast.data(), slow.data(), 4.0f, n);
+  PeakWorkspace& work = Workspace();
+  work.Size(n);
+  SmoothFloats(sweep.levels, work.levels.data(), n, 12);
+  SmoothFloats(work.levels.data(), work.slow.data(), n, 90);
+  SmoothFloats(work.levels.data(), work.fast.data(), n, 24);
+  MarkRunMiddles(work.fast.data(), work.slow.data(), 4.0f, n, work.peaks.data());
+  return work.peaks;
 }
 
 // The run middles of the wide mode.
-std::vector<std::uint8_t> WModePeaks(const Sweep& sweep) {
+const std::vector<std::uint8_t>& WModePeaks(const Sweep& sweep) {
   const int n = sweep.count;
+  PeakWorkspace& work = Workspace();
+  work.Size(n);
   // One snapshot, so that both averages see the same sweep while a worker writes on.
-  const std::vector<float> levels(sweep.levels, sweep.levels + n);
-  std::vector<float> slow(n), fast(n);
-  SmoothFloats(levels.data(), slow.data(), n, 40);
-  SmoothFloats(levels.data(), fast.data(), n, 6);
-  return MarkRunMiddles(fast.data(), slow.data(), 8.0f, n);
+  std::copy_n(sweep.levels, n, work.levels.data());
+  SmoothFloats(work.levels.data(), work.slow.data(), n, 40);
+  SmoothFloats(work.levels.data(), work.fast.data(), n, 6);
+  MarkRunMiddles(work.fast.data(), work.slow.data(), 8.0f, n, work.peaks.data());
+  return work.peaks;
 }
 
 bool IsPeak(const std::vector<std::uint8_t>& peaks, long long i) {
@@ -103,7 +124,7 @@ bool FindWCenter(const char* where, const std::optional<Sweep>& sweep, int start
 bool SearchA(const std::optional<Sweep>& sweep, int direction, SearchMarkList* list) {
   return GuardFatal("SearchAMode", [&] {
     if (!sweep || list == nullptr) return false;
-    const std::vector<std::uint8_t> peaks = AModePeaks(*sweep);
+    const std::vector<std::uint8_t>& peaks = AModePeaks(*sweep);
     const long long half = sweep->count / 2;
     const long long n = sweep->count;
     if (direction == 1)
@@ -118,7 +139,7 @@ bool SearchW(const std::optional<Sweep>& sweep, int start, int direction, int up
              SearchMarkList* list) {
   return GuardFatal("SearchWMode", [&] {
     if (!sweep || list == nullptr) return false;
-    const std::vector<std::uint8_t> peaks = WModePeaks(*sweep);
+    const std::vector<std::uint8_t>& peaks = WModePeaks(*sweep);
     // Positions outside the sweep hold no peak, so the walk can stop there.
     const long long n = sweep->count;
     if (direction == 1) {
@@ -136,11 +157,11 @@ bool SearchW(const std::optional<Sweep>& sweep, int start, int direction, int up
 
 }  // namespace
 
-std::vector<std::uint8_t> MarkRunMiddles(const float* fast, const float* slow, float margin, int n) {
-  std::vector<std::uint8_t> marks(static_cast<std::size_t>(n), 0);
+void MarkRunMiddles(const float* fast, const float* slow, float margin, int n, std::uint8_t* marks) {
   int start = 0;
   bool inRun = false;
   for (int k = 0; k < n; ++k) {
+    marks[k] = 0;
     const float threshold = slow[k] + margin;
     const bool above = fast[k] > threshold;
     if (above && !inRun) {
@@ -154,7 +175,6 @@ std::vector<std::uint8_t> MarkRunMiddles(const float* fast, const float* slow, f
       inRun = false;
     }
   }
-  return marks;
 }
 
 bool FindAModeCenter(const NormalBuffer* buffer, int& index) {

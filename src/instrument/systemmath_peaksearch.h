@@ -56,9 +56,9 @@ bool SearchWMode(const NormalBuffer* buffer, int start, int lower, SearchMarkLis
 bool SearchWMode(const DigitalBuffer* buffer, int row, int start, SearchMarkList* list,
                  int direction, int upper, int lower);
 
-// The peak row behind every search: kPeakMark at the middle of each run of
-// points where fast > slow + margin, else 0. A run that ends inside the sweep
+// The peak row behind every search: marks[k] := kPeakMark at the middle of
+// each run of points where fast > slow + margin, else 0, for k < n. A run that ends inside the sweep
 // is marked at start + length / 2, one that reaches the last point at
 // start + (length - 1) / 2; a run that begins on the last point is not marked.
 inline constexpr std::uint8_t kPeakMark = 255;
-std::vector<std::uint8_t> MarkRunMiddles(const float* fast, const float* slow, float margin, int n);
+void MarkRunMiddles(const float* fast, const float* slow, float margin, int n, std::uint8_t* marks);

@@ -57,10 +57,13 @@ TEST(RunMiddlesTest, MarksFollowTheParityRules) {
     const int n = static_cast<int>(c.above.size());
     std::vector<float> fast(n), slow(n, 10.0f);
     for (int i = 0; i < n; ++i) fast[i] = c.above[i] ? 15.0f : 14.0f;  // margin 4: 15 > 14, 14 !> 14
-    const std::vector<std::uint8_t> marks = MarkRunMiddles(fast.data(), slow.data(), 4.0f, n);
+    std::vector<std::uint8_t> marks(n, 99);
+    MarkRunMiddles(fast.data(), slow.data(), 4.0f, n, marks.data());
     std::vector<int> marked;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
       if (marks[i] == kPeakMark) marked.push_back(i);
+      ASSERT_TRUE(marks[i] == kPeakMark || marks[i] == 0) << i;
+    }
     EXPECT_THAT(marked, ElementsAreArray(c.marked)) << testing::PrintToString(c.above);
   }
 }
