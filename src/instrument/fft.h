@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-// In-place radix-2 complex FFT of 2^m points over separate real and
-// imaginary arrays. Direction 1 is the forward transform (kernel e^(-i...)),
-// scaled by 1/N; any other direction is the unscaled inverse. Always true.
+// In-place complex FFT of 2^m points over separate real and imaginary
+// arrays (radix-2 decimation in time after a bit-reversed reordering).
+// Direction 1 is the forward transform (kernel e^(-i...)), scaled by 1/N;
+// any other direction is the unscaled inverse. Always true.
 bool FftComplexDouble(std::int16_t direction, int m, double* re, double* im);
 bool FftComplexFloat(std::int16_t direction, int m, float* re, float* im);
 

@@ -104,6 +104,7 @@ bool DoubleMatrixBase::IsRowEmpty(std::uint32_t row) const {
 void DoubleMatrixBase::ShowInListView(QTreeWidget* view) const {
   if (!IsValid() || view == nullptr) return;
   view->clear();
+  view->setRootIsDecorated(false);  // a flat report, no tree branches
   QStringList captions{QString()};
   for (std::uint32_t row = 0; row < rows_; ++row) captions << TwoDecimals(rowValues_[row]);
   view->setColumnCount(static_cast<int>(captions.size()));

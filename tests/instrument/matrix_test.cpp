@@ -82,6 +82,7 @@ TEST(DoubleMatrixTest, ListViewShowsTheMatrixTransposed) {
   new QTreeWidgetItem(&view, QStringList{"stale"});
   matrix.ShowInListView(&view);
 
+  EXPECT_FALSE(view.rootIsDecorated());
   ASSERT_EQ(view.columnCount(), 3);
   EXPECT_EQ(view.headerItem()->text(0), "");
   EXPECT_EQ(view.headerItem()->text(1), "433,92");
