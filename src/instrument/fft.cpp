@@ -90,18 +90,6 @@ inline void RotateQuarter(T& re, T& im) {
   im = kForward ? -r : r;
 }
 
-// Stage 0 alone: neighbours paired, every twiddle 1.
-template <typename T>
-void PairPass(std::size_t n, T* __restrict re, T* __restrict im) {
-  for (std::size_t i = 0; i < n; i += 2) {
-    const T r = re[i + 1], m = im[i + 1];
-    re[i + 1] = re[i] - r;
-    im[i + 1] = im[i] - m;
-    re[i] += r;
-    im[i] += m;
-  }
-}
-
 // Stages 0 and 1 over groups of four points, where every twiddle is 1 or -+i.
 template <typename T, bool kForward>
 void FirstRadixFourPass(std::size_t n, T* __restrict re, T* __restrict im) {
@@ -169,20 +157,44 @@ void RadixFourPass(std::size_t n, int stage, T* __restrict re, T* __restrict im)
   }
 }
 
+// One stage alone: the last one when the count of stages is odd, where the
+// pairs lie half the array apart and the loop runs long.
+template <typename T, bool kForward>
+void RadixTwoPass(std::size_t n, int stage, T* __restrict re, T* __restrict im) {
+  const std::size_t half = std::size_t{1} << stage;
+  const StageTwiddles<T>& twiddles = TwiddlesOfStage<T>(stage);
+  const T* __restrict wr = twiddles.cos.get();
+  const T* __restrict ws = twiddles.sin.get();
+  for (std::size_t start = 0; start < n; start += 2 * half) {
+    T* __restrict r0 = re + start;
+    T* __restrict i0 = im + start;
+    T* __restrict r1 = r0 + half;
+    T* __restrict i1 = i0 + half;
+#pragma GCC ivdep
+    for (std::size_t j = 0; j < half; ++j) {
+      const T u1 = wr[j];
+      const T u2 = kForward ? -ws[j] : ws[j];
+      const T t1 = u1 * r1[j] - u2 * i1[j];
+      const T t2 = u1 * i1[j] + u2 * r1[j];
+      r1[j] = r0[j] - t1;
+      i1[j] = i0[j] - t2;
+      r0[j] += t1;
+      i0[j] += t2;
+    }
+  }
+}
+
 template <typename T, bool kForward>
 void Transform(int m, T* re, T* im) {
   const std::size_t n = std::size_t{1} << m;
   BitReverse(m, re, im);
-  // An odd count of stages starts with the one whose twiddles are all 1.
   int stage = 0;
-  if (m % 2 == 1) {
-    PairPass(n, re, im);
-    stage = 1;
-  } else if (m >= 2) {
+  if (m >= 2) {
     FirstRadixFourPass<T, kForward>(n, re, im);
     stage = 2;
   }
   for (; stage + 1 < m; stage += 2) RadixFourPass<T, kForward>(n, stage, re, im);
+  if (stage < m) RadixTwoPass<T, kForward>(n, stage, re, im);
   if (kForward) {
     const T scale = T(1) / static_cast<T>(n);
     for (std::size_t i = 0; i < n; ++i) {
