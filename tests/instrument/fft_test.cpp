@@ -57,7 +57,8 @@ TYPED_TEST(FftTest, MatchesTheDirectTransformOnRandomInput) {
   using T = TypeParam;
   std::mt19937 random(12345);
   std::uniform_real_distribution<double> level(-1.0, 1.0);
-  for (const int m : {9, 10, 11}) {
+  // The sizes in use, and the small ones that take each pass alone.
+  for (const int m : {9, 10, 11, 1, 2, 3, 4, 5}) {
     for (const std::int16_t direction : {1, 0}) {
       const std::size_t n = std::size_t{1} << m;
       std::vector<T> re(n), im(n);
