@@ -9,8 +9,10 @@
 
 namespace {
 
+// trunc(sine x 32760 + 32768); a phase that is no number gives silence.
 std::uint16_t ToneSample(double sine) {
-  return static_cast<std::uint16_t>(sine * SoundBufferBase::kAmplitude + 32768.0);
+  if (std::isnan(sine)) return SoundBufferBase::kSilence;
+  return static_cast<std::uint16_t>(std::clamp(sine * SoundBufferBase::kAmplitude + 32768.0, 0.0, 65535.0));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -100,6 +101,12 @@ TEST(SoundBufferTest, ByteOrderSignedFloatsAndJoining) {
   EXPECT_EQ(sound.Get(4), 0x8000);
   sound.Clear();
   EXPECT_THAT(SamplesOf(sound), ElementsAre(0, 0, 0, 0, 0));
+}
+
+TEST(SoundBufferTest, ToneWithoutAFiniteFrequencyIsSilence) {
+  SoundBufferBase sound(4);
+  sound.CreateSinus2205(std::numeric_limits<double>::infinity());
+  EXPECT_THAT(SamplesOf(sound), ElementsAre(0x8000, 0x8000, 0x8000, 0x8000));
 }
 
 TEST(SoundBufferTest, EmptyBufferGeneratesNothing) {
