@@ -4,7 +4,8 @@ namespace sim {
 
 void SerialPort::Reset() {
   direction_.fill(0);
-  state_.fill(0xFF);
+  state_.fill(0);
+  state_[2] = 0xFC;  // chip selects high, clock and data low
   for (auto& chip : pots_) chip.fill(0);
   shift_.fill(0);
   bits_.fill(0);
