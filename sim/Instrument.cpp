@@ -17,8 +17,6 @@ Instrument::Instrument(Scene scene) : scene_(std::move(scene)), radio_(scene_) {
 }
 
 void Instrument::SetScene(Scene scene) {
-  std::string old_eeprom = eeprom_.Path();
-  bool first = old_eeprom.empty() && calls_ == 0;
   scene_ = std::move(scene);
   faults_ = scene_.faults;
   gone_ = false;
@@ -27,7 +25,7 @@ void Instrument::SetScene(Scene scene) {
   clock_.SetTimeScale(scene_.time_scale);
   clock_.Restart();
   radio_.SetProbeOverride(-1);
-  if (first || scene_.eeprom_file != old_eeprom) FormatEeprom();
+  FormatEeprom();  // from its file when there is one
   ApplyConditions();
 }
 

@@ -236,6 +236,7 @@ bool ReadSceneText(const std::string& text, const std::string& name, Scene* out,
   std::set<std::string> names;
   std::set<std::string> seen_keys;
   bool has_frequency = false;
+  int probe_source_line = 0;
 
   auto finish_transmitter = [&]() -> bool {
     if (section.rfind("transmitter ", 0) == 0 && !has_frequency) {
@@ -314,10 +315,12 @@ bool ReadSceneText(const std::string& text, const std::string& name, Scene* out,
       return false;
     }
     if (key == "frequency") has_frequency = true;
+    if (key == "source") probe_source_line = line;
   }
   if (!finish_transmitter()) return false;
   if (!scene.probe.source.empty() && names.count(scene.probe.source) == 0) {
-    *error = name + ": key 'source': no transmitter named '" + scene.probe.source + "'";
+    *error = Where(name, probe_source_line) + "key 'source': no transmitter named '" +
+             scene.probe.source + "'";
     return false;
   }
   *out = std::move(scene);
