@@ -5,22 +5,14 @@
 
 #include <string>
 
-#include "tests/sim/pic_client.h"
-#include "tests/sim/sim_library.h"
-#include "tests/support/temp_folder.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace simtest {
 namespace {
 
-class InstrumentTest : public ::testing::Test {
+class InstrumentTest : public SimTest {
  protected:
-  void SetUp() override { LoadTestScene("", folder_.Path()); }
-
-  uint8_t ReadAnalog(int channel) {
-    uint8_t value = 0;
-    EXPECT_TRUE(pic_.SelectChannel(channel) && pic_.Send({1}) && pic_.Read(&value, 1));
-    return value;
-  }
+  void SetUp() override { Load(""); }
 
   // The program's display character write: data, position code, strobe.
   bool WriteDisplayChar(int position, char c, uint8_t* control) {
@@ -33,9 +25,6 @@ class InstrumentTest : public ::testing::Test {
     return ok && pic_.I2cWrite(0x3D, {*control});
   }
 
-  SimLibrary& lib_ = Library();
-  PicClient pic_{lib_};
-  testsupport::TempFolder folder_;
 };
 
 TEST_F(InstrumentTest, ProbeRecordsLedBarAndDisplay) {
@@ -136,7 +125,7 @@ TEST_F(InstrumentTest, DeviceGoesAwayAfterCallsOrTime) {
   EXPECT_FALSE(lib_.DevicePresent(0));
   EXPECT_FALSE(lib_.DevicePresent(0));
 
-  LoadTestScene("[faults]\nunplug_at_time = 2 s\n", folder_.Path());
+  Load("[faults]\nunplug_at_time = 2 s\n");
   EXPECT_TRUE(lib_.DevicePresent(0));
   lib_.AdvanceTime(2.5);
   EXPECT_FALSE(lib_.DevicePresent(0));

@@ -5,9 +5,7 @@
 
 #include <numeric>
 
-#include "tests/sim/pic_client.h"
-#include "tests/sim/sim_library.h"
-#include "tests/support/temp_folder.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace simtest {
 namespace {
@@ -29,12 +27,9 @@ struct Packet {
   }
 };
 
-class ProtocolTest : public ::testing::Test {
+class ProtocolTest : public SimTest {
  protected:
-  void SetUp() override { LoadTestScene("", folder_.Path()); }
-  SimLibrary& lib_ = Library();
-  PicClient pic_{lib_};
-  testsupport::TempFolder folder_;
+  void SetUp() override { Load(""); }
 };
 
 struct ReplyCase {

@@ -7,16 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/sim/pic_client.h"
-#include "tests/sim/sim_library.h"
-#include "tests/support/temp_folder.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace simtest {
 namespace {
 
-class SceneEepromTest : public ::testing::Test {
+class SceneEepromTest : public SimTest {
  protected:
-  void SetUp() override { LoadTestScene("", folder_.Path()); }
+  void SetUp() override { Load(""); }
 
   int LoadFile(const std::string& name, const std::string& text, std::string* message) {
     folder_.WriteFile(name, text);
@@ -32,9 +30,6 @@ class SceneEepromTest : public ::testing::Test {
     return value;
   }
 
-  SimLibrary& lib_ = Library();
-  PicClient pic_{lib_};
-  testsupport::TempFolder folder_;
 };
 
 struct BadScene {
@@ -85,7 +80,7 @@ TEST_F(SceneEepromTest, FailedLoadKeepsThePreviousScene) {
 }
 
 TEST_F(SceneEepromTest, FreshEepromHoldsSonarSetupAndCorrections) {
-  LoadTestScene("clock_error = 12.5 Hz\nreference_error = -250 Hz\n", folder_.Path());
+  Load("clock_error = 12.5 Hz\nreference_error = -250 Hz\n");
   EXPECT_EQ(ReadEepromByte(17), 127);
   EXPECT_EQ(ReadEepromByte(18), 168);
   const float expected[4] = {12.5f, -250.0f, 12.5f, 12.5f};
@@ -121,7 +116,7 @@ TEST_F(SceneEepromTest, WritesPersistInTheFileAndSurviveAReload) {
 }
 
 TEST_F(SceneEepromTest, BlankEepromReadsAllOnes) {
-  LoadTestScene("[faults]\neeprom_blank = 1\n", folder_.Path());
+  Load("[faults]\neeprom_blank = 1\n");
   EXPECT_EQ(ReadEepromByte(17), 0xFF);
   EXPECT_EQ(ReadEepromByte(30), 0xFF);
   ASSERT_TRUE(pic_.Send({33, 17, 69}));

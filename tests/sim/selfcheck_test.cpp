@@ -7,17 +7,15 @@
 #include <functional>
 #include <string>
 
-#include "tests/sim/pic_client.h"
-#include "tests/sim/sim_library.h"
-#include "tests/support/temp_folder.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace simtest {
 namespace {
 
-class SelfCheckTest : public ::testing::Test {
+class SelfCheckTest : public SimTest {
  protected:
   void SetUp() override {
-    LoadTestScene("", folder_.Path());
+    Load("");
     ASSERT_TRUE(pic_.InitSpectrumMode());
   }
 
@@ -26,14 +24,9 @@ class SelfCheckTest : public ::testing::Test {
     static const int kCodes[16] = {0, 0, 1, 2, 3, 4, 4, 6, 7, 8, 16, 24, 32, 40, 48, 56};
     EXPECT_TRUE(pic_.I2cWrite(0x77, {6, 0, 0}) &&
                 pic_.I2cWrite(0x77, {2, static_cast<uint8_t>(kCodes[selection]), 1}));
-    uint8_t value = 0;
-    EXPECT_TRUE(pic_.SelectChannel(2) && pic_.Send({1}) && pic_.Read(&value, 1));
-    return value;
+    return ReadAnalog(2);
   }
 
-  SimLibrary& lib_ = Library();
-  PicClient pic_{lib_};
-  testsupport::TempFolder folder_;
 };
 
 struct CurrentRow {
@@ -77,7 +70,7 @@ TEST_F(SelfCheckTest, SupplyCurrentsLieInsideTheirBands) {
 }
 
 TEST_F(SelfCheckTest, TemperaturesReadAsTheSceneSetsThem) {
-  LoadTestScene("temperature_a = 45\ntemperature_b = 30\n", folder_.Path());
+  Load("temperature_a = 45\ntemperature_b = 30\n");
   auto celsius = [](int byte) { return (byte * 4.2 / 255 - 0.6) * 100; };
   EXPECT_NEAR(celsius(ReadMux(14)), 30, 1.0);
   EXPECT_NEAR(celsius(ReadMux(15)), 45, 1.0);

@@ -6,24 +6,21 @@
 #include <cmath>
 #include <string>
 
-#include "tests/sim/pic_client.h"
-#include "tests/sim/sim_library.h"
+#include "tests/sim/sim_fixture.h"
 #include "tests/sim/tone_analysis.h"
-#include "tests/support/temp_folder.h"
 
 namespace simtest {
 namespace {
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public SimTest {
  protected:
   void SetUp() override {
-    LoadTestScene(
+    Load(
         "[transmitter bug]\nfrequency = 433.92 MHz\nlevel = 30 dB\nkind = bug\n"
         "[transmitter carrier]\nfrequency = 600 MHz\nlevel = 30 dB\nkind = carrier\n"
         "[transmitter radio]\nfrequency = 98.5 MHz\nlevel = 35 dB\nkind = broadcast\n"
         "[transmitter phone]\nfrequency = 897.4 MHz\nlevel = 30 dB\nkind = digital\n"
-        "[transmitter vlfbug]\nfrequency = 1.25 MHz\nlevel = 30 dB\nkind = bug\nvlf = 1\n",
-        folder_.Path());
+        "[transmitter vlfbug]\nfrequency = 1.25 MHz\nlevel = 30 dB\nkind = bug\nvlf = 1\n");
     ASSERT_TRUE(pic_.InitSpectrumMode());
     ASSERT_TRUE(StoreSound(pic_, SearchTones(), 0));
     ASSERT_TRUE(pic_.SetVolume(180));
@@ -41,9 +38,6 @@ class SoundTest : public ::testing::Test {
     return heard;
   }
 
-  SimLibrary& lib_ = Library();
-  PicClient pic_{lib_};
-  testsupport::TempFolder folder_;
 };
 
 TEST_F(SoundTest, RoomBugCarriesThePlayedTonesBack) {

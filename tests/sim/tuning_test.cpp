@@ -8,9 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "tests/sim/pic_client.h"
-#include "tests/sim/sim_library.h"
-#include "tests/support/temp_folder.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace simtest {
 namespace {
@@ -20,13 +18,7 @@ std::string Carrier(const std::string& name, double hz, const std::string& extra
          "\nlevel = 30 dB\nkind = carrier\n" + extra;
 }
 
-class TuningTest : public ::testing::Test {
- protected:
-  void Load(const std::string& scene) { LoadTestScene(scene, folder_.Path()); }
-  SimLibrary& lib_ = Library();
-  PicClient pic_{lib_};
-  testsupport::TempFolder folder_;
-};
+using TuningTest = SimTest;
 
 // Mirrored 10 MHz window: point k receives centre - 4.99 MHz + k x 10 kHz.
 int ExpectedWindowPoint(double centre, double carrier) {
