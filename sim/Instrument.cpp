@@ -20,6 +20,7 @@ void Instrument::SetScene(Scene scene) {
   scene_ = std::move(scene);
   faults_ = scene_.faults;
   gone_ = false;
+  calls_ = 0;  // unplug_after_calls counts from the scene's start
   osc_.SetErrors(scene_.clock_error, scene_.reference_error);
   if (scene_.timing >= 0) clock_.SetInstant(scene_.timing == 1);
   clock_.SetTimeScale(scene_.time_scale);

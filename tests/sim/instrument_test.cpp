@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/sim/sim_fixture.h"
 
@@ -168,6 +172,41 @@ TEST_F(InstrumentTest, SupplyAndTemperatureFaults) {
   EXPECT_LT(temperature_a(), 70);
   lib_.SetFault("over_temperature", 1);
   EXPECT_GT(temperature_a(), 80);
+}
+
+TEST_F(InstrumentTest, EntryPointsAreSafeFromSeveralThreads) {
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        uint8_t value = 0;
+        if (!lib_.I2CWriteByte(0, 0x22, static_cast<uint8_t>(t)) || !lib_.I2CReadByte(0, 0x21, &value))
+          ++failures;
+        const uint8_t select[] = {2, 0};
+        if (!lib_.ParOut(0, select, 2)) ++failures;
+        SimState state{};
+        lib_.GetState(&state);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_GE(lib_.State().calls, 4u * 200u * 3u);
+}
+
+TEST_F(InstrumentTest, RealTimeSweepsTakeTheirTime) {
+  lib_.SetInstant(0);
+  const auto start = std::chrono::steady_clock::now();
+  bool ok = false;
+  pic_.SweepDds(20, 1000, 0, 22.3e6, 1e4, 4, &ok);  // 1000 points of 50 us
+  ASSERT_TRUE(ok);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
+  // Instant again: the scene clock stands still between operations.
+  lib_.SetInstant(1);
+  const double before = lib_.SceneTime();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(lib_.SceneTime(), before);
 }
 
 }  // namespace
