@@ -65,22 +65,47 @@ TEST_F(TuningTest, OscillatorErrorsCancelOnlyWithTheStoredCorrections) {
 }
 
 TEST_F(TuningTest, WideSweepFindsCarriersOnBothSidesOfTheBandSplit) {
-  Load(Carrier("low", 4.97e9) + Carrier("high", 5.03e9) + Carrier("far", 9.5e9));
-  ASSERT_TRUE(pic_.InitSpectrumMode() && pic_.SelectIfFilter(1));
+  for (const char* errors : {"", "clock_error = -900 Hz\nreference_error = 1200 Hz\n"}) {
+    SCOPED_TRACE(errors);
+    Load(std::string(errors) + Carrier("low", 4.97e9) + Carrier("high", 5.03e9) +
+         Carrier("far", 9.5e9));
+    ASSERT_TRUE(pic_.ReadCalibration());
+    ASSERT_TRUE(pic_.InitSpectrumMode() && pic_.SelectIfFilter(1));
+    bool ok = false;
+    // 4.9 GHz, 200 points of 1 MHz: 100 low-band points, then the high band
+    // from exactly 5 GHz.
+    std::vector<uint8_t> levels = pic_.SweepReceive(4.9e9, 1e6, 200, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(levels.size(), 200u);
+    std::vector<uint8_t> low(levels.begin(), levels.begin() + 100);
+    std::vector<uint8_t> high(levels.begin() + 100, levels.end());
+    EXPECT_EQ(ArgMax(low), 70);
+    EXPECT_EQ(ArgMax(high), 30);
+    // A high-band sweep with the 512 multiplier.
+    levels = pic_.SweepReceive(9.0e9, 1e6, 1000, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ArgMax(levels), 500);
+    // The same with two bytes per point (command 29): the maximum byte peaks.
+    ASSERT_TRUE(pic_.SetHighBand(true));
+    std::vector<uint8_t> pairs = pic_.SweepPll(29, 1000, 8, (9.0e9 + 5e9) / 512, 1e6 / 512, &ok);
+    ASSERT_TRUE(ok);
+    std::vector<uint8_t> maxima(1000);
+    for (int i = 0; i < 1000; ++i) maxima[i] = pairs[2 * i + 1];
+    EXPECT_EQ(ArgMax(maxima), 500);
+  }
+}
+
+TEST_F(TuningTest, SingleByteDdsSweepPeaksAtTheCarrier) {
+  // Command 12 over DDS 4: up to 255 points; 20 kHz steps from 26.0 MHz.
+  Load(Carrier("c", 700e6 - 1.2e6));
+  ASSERT_TRUE(pic_.InitSpectrumMode() && pic_.SelectIfFilter(3) && pic_.SetFrequency(700e6));
   bool ok = false;
-  // 4.9 GHz, 200 points of 1 MHz: 100 low-band points, then the high band
-  // from exactly 5 GHz.
-  std::vector<uint8_t> levels = pic_.SweepReceive(4.9e9, 1e6, 200, &ok);
+  std::vector<uint8_t> levels = pic_.SweepDds(12, 255, 0, 26.0e6, 20e3, 4, &ok);
   ASSERT_TRUE(ok);
-  ASSERT_EQ(levels.size(), 200u);
-  std::vector<uint8_t> low(levels.begin(), levels.begin() + 100);
-  std::vector<uint8_t> high(levels.begin() + 100, levels.end());
-  EXPECT_EQ(ArgMax(low), 70);
-  EXPECT_EQ(ArgMax(high), 30);
-  // A high-band sweep with the 512 multiplier.
-  levels = pic_.SweepReceive(9.0e9, 1e6, 1000, &ok);
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(ArgMax(levels), 500);
+  // Receive = centre + 27.3 MHz - DDS 4: the carrier 1.2 MHz below needs 28.5 MHz.
+  EXPECT_EQ(ArgMax(levels), 125);
+  // The swept DDS is back at 27.3 MHz afterwards.
+  EXPECT_NEAR(lib_.State().dds_frequency[4], 27.3e6, 1.0);
 }
 
 TEST_F(TuningTest, FloorIsNoisyButNeverBelowTheRawScaleStart) {
