@@ -34,12 +34,14 @@ frequency = 98.5 MHz
 level = 38 dB
 kind = broadcast
 
-; Handsets that start talking a few seconds in.
+; Handsets that start talking a few seconds in and call again and again.
 [transmitter gsm900]
 frequency = 897.4 MHz
 level = 30 dB
 kind = digital
 start = 4 s
+stop = 24 s
+repeat = 40 s
 burst_period = 4.615 ms
 duty = 0.125
 
@@ -48,6 +50,8 @@ frequency = 1747.8 MHz
 level = 27 dB
 kind = digital
 start = 6 s
+stop = 20 s
+repeat = 45 s
 burst_period = 4.615 ms
 duty = 0.125
 
@@ -56,6 +60,8 @@ frequency = 1950 MHz
 level = 25 dB
 kind = digital
 start = 8 s
+stop = 30 s
+repeat = 50 s
 burst_period = 10 ms
 duty = 0.6
 

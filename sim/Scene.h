@@ -20,12 +20,16 @@ struct Transmitter {
   double input_db[3] = {0, -3, -8};  // gain of inputs 1, 2, 3
   double start = 0;           // scene seconds
   double stop = -1;           // negative: never stops
+  double repeat = 0;          // > 0: the start/stop window recurs with this period
   double harmonic_db = NAN;   // 2nd harmonic relative to the fundamental; NAN: none
   double burst_period = 4.615e-3;  // digital: frame length, s
   double duty = 0.125;             // digital: share of the frame on the air
   double audio_gain = 1.0;         // bug: pick-up of the room sound
 
-  bool ActiveAt(double t) const { return t >= start && (stop < 0 || t < stop); }
+  bool ActiveAt(double t) const {
+    if (repeat > 0) t = std::fmod(t, repeat);
+    return t >= start && (stop < 0 || t < stop);
+  }
 };
 
 struct ProbeScript {

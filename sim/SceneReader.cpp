@@ -213,6 +213,7 @@ KeyTable TransmitterKeys(Transmitter* t) {
       {"input3", Number(&t->input_db[2], Unit::Decibel, -60, 20)},
       {"start", Number(&t->start, Unit::Time, 0, 1e9)},
       {"stop", Number(&t->stop, Unit::Time, -1, 1e9)},
+      {"repeat", Number(&t->repeat, Unit::Time, 0, 1e9)},
       {"harmonic", Number(&t->harmonic_db, Unit::Decibel, -80, 0)},
       {"burst_period", Number(&t->burst_period, Unit::Time, 1e-5, 10)},
       {"duty", Number(&t->duty, Unit::None, 0.001, 1)},

@@ -168,6 +168,19 @@ TEST_F(TuningTest, TwoBytePointsHoldMinimumAndMaximum) {
   EXPECT_NE(phone_spread_min, phone_spread_max);  // bursts vary from sweep to sweep
 }
 
+TEST_F(TuningTest, TransmittersKeepTheirOnAndOffTimes) {
+  Load(Carrier("call", 1e9, "start = 1 s\nstop = 2 s\nrepeat = 5 s\n"));
+  ASSERT_TRUE(pic_.InitSpectrumMode() && pic_.SelectIfFilter(3) && pic_.SetFrequency(1e9));
+  const std::pair<double, bool> times[] = {{0.5, false}, {1.5, true}, {3.0, false}, {6.5, true}};
+  for (auto [t, on] : times) {
+    lib_.AdvanceTime(t - lib_.SceneTime());
+    bool ok = false;
+    std::vector<uint8_t> levels = pic_.Sweep10Mhz(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(levels[ArgMax(levels)] > 150, on) << t;
+  }
+}
+
 TEST_F(TuningTest, VlfSectionReceivesDdsMinusItsOffset) {
   Load("[transmitter vlf]\nfrequency = 1.25 MHz\nlevel = 30 dB\nkind = bug\nvlf = 1\n" +
        Carrier("rf", 1.25e6 + 1e9));
