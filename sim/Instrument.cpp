@@ -21,7 +21,8 @@ void Instrument::SetScene(Scene scene) {
   faults_ = scene_.faults;
   gone_ = false;
   calls_ = 0;  // unplug_after_calls counts from the scene's start
-  osc_.SetErrors(scene_.clock_error, scene_.reference_error);
+  osc_.SetErrors(scene_.clock_error, scene_.reference_error, scene_.low_oscillator_error,
+                 scene_.high_oscillator_error);
   if (scene_.timing >= 0) clock_.SetInstant(scene_.timing == 1);
   clock_.SetTimeScale(scene_.time_scale);
   clock_.Restart();
@@ -31,10 +32,12 @@ void Instrument::SetScene(Scene scene) {
 }
 
 void Instrument::FormatEeprom() {
+  // The corrections that make the program's words exact; the second
+  // oscillator's words get the DDS clock correction and its own on top.
   float corrections[4] = {static_cast<float>(scene_.clock_error),
                           static_cast<float>(scene_.reference_error),
-                          static_cast<float>(scene_.clock_error),
-                          static_cast<float>(scene_.clock_error)};
+                          static_cast<float>(scene_.low_oscillator_error),
+                          static_cast<float>(scene_.high_oscillator_error)};
   eeprom_.Format(corrections);
   eeprom_.SetPath(scene_.eeprom_file);
   std::string error;

@@ -7,9 +7,12 @@ constexpr double kTwoPow28 = 268435456.0;
 constexpr double kTwoPow32 = 4294967296.0;
 }  // namespace
 
-void Oscillators::SetErrors(double clock_error, double reference_error) {
+void Oscillators::SetErrors(double clock_error, double reference_error, double low_oscillator_error,
+                            double high_oscillator_error) {
   clock_ = kDdsNominalClock + clock_error;
   reference_ = kReferenceNominal + reference_error;
+  low_oscillator_error_ = low_oscillator_error;
+  high_oscillator_error_ = high_oscillator_error;
 }
 
 void Oscillators::Reset() {
@@ -49,6 +52,14 @@ double Oscillators::DdsForWord(double word) const { return word * clock_ / kTwoP
 double Oscillators::DdsFrequency(int dds) const {
   const Dds& d = dds_[dds];
   return d.running ? DdsForWord(d.word) : 0.0;
+}
+
+double Oscillators::SecondLo() const {
+  const Dds& d = dds_[1];
+  if (!d.running) return 0.0;
+  const double nominal = d.word * kDdsNominalClock / kTwoPow28;
+  const double extra = nominal < 20e6 ? low_oscillator_error_ : high_oscillator_error_;
+  return d.word * (clock_ + extra) / kTwoPow28 * 250.0;
 }
 
 double Oscillators::PllForWord(double word) const { return word * reference_ / kTwoPow32; }

@@ -17,7 +17,11 @@ constexpr double kReferenceNominal = 400e6;
 
 class Oscillators {
  public:
-  void SetErrors(double clock_error, double reference_error);
+  // DDS clock and reference errors; the second oscillator (DDS 1 x 250)
+  // carries an extra clock error of its own for its low (below 20 MHz) and
+  // high settings.
+  void SetErrors(double clock_error, double reference_error, double low_oscillator_error,
+                 double high_oscillator_error);
   void Reset();
 
   // One 16-bit word of command 11 for DDS dds (0..5); false for a bad index.
@@ -39,7 +43,7 @@ class Oscillators {
   double DdsForWord(double word) const;
 
   // Second local oscillator: DDS 1 multiplied up by 250.
-  double SecondLo() const { return DdsFrequency(1) * 250.0; }
+  double SecondLo() const;
 
  private:
   struct Dds {
@@ -53,6 +57,8 @@ class Oscillators {
   uint32_t pll_word_ = 0;
   double clock_ = kDdsNominalClock;
   double reference_ = kReferenceNominal;
+  double low_oscillator_error_ = 0;
+  double high_oscillator_error_ = 0;
 };
 
 }  // namespace sim

@@ -61,6 +61,8 @@ struct Scene {
   double floor_noise_db = 0.7;
   double clock_error = 0;       // Hz, of the 80 MHz DDS clock
   double reference_error = 0;   // Hz, of the 400 MHz reference
+  double low_oscillator_error = 0;   // Hz, extra on DDS 1's clock at its low setting
+  double high_oscillator_error = 0;  // Hz, extra on DDS 1's clock at its high setting
   double lo_feedthrough_db = 45;   // first LO seen at 0 Hz, after the attenuator
   double vlf_feedthrough_db = 26;  // VLF oscillator seen at 0 Hz
   double test_signal_db = 32.5;    // DDS 2/3 test generators at the IF filters

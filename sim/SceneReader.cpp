@@ -134,6 +134,8 @@ KeyTable SceneKeys(Scene* s) {
       {"floor_noise", Number(&s->floor_noise_db, Unit::Decibel, 0, 10)},
       {"clock_error", Number(&s->clock_error, Unit::Frequency, -1e6, 1e6)},
       {"reference_error", Number(&s->reference_error, Unit::Frequency, -1e6, 1e6)},
+      {"low_oscillator_error", Number(&s->low_oscillator_error, Unit::Frequency, -1e5, 1e5)},
+      {"high_oscillator_error", Number(&s->high_oscillator_error, Unit::Frequency, -1e5, 1e5)},
       {"lo_feedthrough", Number(&s->lo_feedthrough_db, Unit::Decibel, 0, 46)},
       {"vlf_feedthrough", Number(&s->vlf_feedthrough_db, Unit::Decibel, 0, 46)},
       {"test_signal", Number(&s->test_signal_db, Unit::Decibel, 0, 46)},

@@ -49,8 +49,9 @@ uint32_t PicClient::PllWord(double f) const {
   return static_cast<uint32_t>(std::trunc(f / ((400e6 + reference_correction) / kTwoPow32)));
 }
 
-bool PicClient::SetDds(int dds, double f, double clock_correction) {
-  uint32_t word = static_cast<uint32_t>(std::trunc(f / ((80e6 + clock_correction) / kTwoPow28)));
+bool PicClient::SetDds(int dds, double f, double extra_correction) {
+  const double clock = 80e6 + dds_clock_correction + extra_correction;
+  uint32_t word = static_cast<uint32_t>(std::trunc(f / (clock / kTwoPow28)));
   uint16_t low = static_cast<uint16_t>(0x4000 | (word & 0x3FFF));
   uint16_t high = static_cast<uint16_t>(0x4000 | (word >> 14));
   for (uint16_t w : {uint16_t(0x2000), low, high}) {
@@ -102,7 +103,7 @@ bool PicClient::InitSpectrumMode() {
   ok = ok && SetControlBits(static_cast<uint8_t>((control_bits_ & 0xE3) | 0x08));
   ok = ok && SetDds(1, 19.848e6, low_oscillator_correction);
   ok = ok && SelectIfFilter(1) && I2cWrite(0x26, {255}) && SelectChannel(0);
-  ok = ok && SetDds(4, 27.3e6, dds_clock_correction) && SetDds(5, 27.3e6, dds_clock_correction);
+  ok = ok && SetDds(4, 27.3e6) && SetDds(5, 27.3e6);
   return ok;
 }
 
@@ -123,6 +124,7 @@ bool PicClient::ReadCalibration() {
   dds_clock_correction = values[0];
   reference_correction = values[1];
   low_oscillator_correction = values[2];
+  high_oscillator_correction = values[3];
   return true;
 }
 

@@ -18,6 +18,7 @@ class PicClient {
   double dds_clock_correction = 0;
   double reference_correction = 0;
   double low_oscillator_correction = 0;
+  double high_oscillator_correction = 0;
 
   bool Send(const std::vector<uint8_t>& packet);
   bool SendExtended(const std::vector<uint8_t>& packet);  // 128 first
@@ -30,7 +31,9 @@ class PicClient {
   // Tuning words (truncated, as the program computes them).
   uint32_t DdsWord(double f) const;
   uint32_t PllWord(double f) const;
-  bool SetDds(int dds, double f, double clock_correction);
+  // The DDS word over 80 MHz + the DDS clock correction + extra (the second
+  // oscillator's own correction for DDS 1).
+  bool SetDds(int dds, double f, double extra_correction = 0);
   bool ResetDds(int dds);
   bool SetPll(double lo);
   bool SelectChannel(int channel);

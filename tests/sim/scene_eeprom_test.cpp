@@ -80,10 +80,11 @@ TEST_F(SceneEepromTest, FailedLoadKeepsThePreviousScene) {
 }
 
 TEST_F(SceneEepromTest, FreshEepromHoldsSonarSetupAndCorrections) {
-  Load("clock_error = 12.5 Hz\nreference_error = -250 Hz\n");
+  Load("clock_error = 12.5 Hz\nreference_error = -250 Hz\nlow_oscillator_error = 3 Hz\n"
+       "high_oscillator_error = -4 Hz\n");
   EXPECT_EQ(ReadEepromByte(17), 127);
   EXPECT_EQ(ReadEepromByte(18), 168);
-  const float expected[4] = {12.5f, -250.0f, 12.5f, 12.5f};
+  const float expected[4] = {12.5f, -250.0f, 3.0f, -4.0f};
   uint8_t bytes[16];
   for (int i = 0; i < 16; ++i) bytes[i] = ReadEepromByte(static_cast<uint8_t>(30 + i));
   EXPECT_EQ(std::memcmp(bytes, expected, 16), 0);  // little-endian floats

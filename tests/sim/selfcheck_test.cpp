@@ -119,7 +119,7 @@ TEST_F(SelfCheckTest, IfFilterCurvesStayOutOfTheMask) {
       EXPECT_EQ(ArgMax(curve), 100);
     }
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(pic_.ResetDds(i));
-    ASSERT_TRUE(pic_.SetDds(1, 19.848e6, 0) && pic_.SetDds(4, 27.3e6, 0) && pic_.SetDds(5, 27.3e6, 0));
+    ASSERT_TRUE(pic_.SetDds(1, 19.848e6) && pic_.SetDds(4, 27.3e6) && pic_.SetDds(5, 27.3e6));
   }
 }
 

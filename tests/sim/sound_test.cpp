@@ -71,7 +71,7 @@ TEST_F(SoundTest, MutedSpeakerLeavesTheBugSilent) {
 
 TEST_F(SoundTest, VlfBugAnswersOnTheVlfSection) {
   ASSERT_TRUE(pic_.SelectIfFilter(4) && pic_.I2cWrite(0x26, {127}));
-  ASSERT_TRUE(pic_.SetDds(5, 1.25e6 + 25.3e6 + 5e3, 0) && pic_.SetDds(4, 1.25e6 + 25.3e6, 0));
+  ASSERT_TRUE(pic_.SetDds(5, 1.25e6 + 25.3e6 + 5e3) && pic_.SetDds(4, 1.25e6 + 25.3e6));
   EXPECT_EQ(TonesHeard(70.0), kToneCount);
 }
 

@@ -45,7 +45,8 @@ TEST_F(TuningTest, CarrierPeaksAtItsPointOfTheTenMegahertzWindow) {
 
 TEST_F(TuningTest, OscillatorErrorsCancelOnlyWithTheStoredCorrections) {
   const double centre = 433.92e6, carrier = 433.92e6 - 2e6;
-  Load("clock_error = 1500 Hz\nreference_error = -800 Hz\n" + Carrier("c", carrier));
+  Load("clock_error = 1500 Hz\nreference_error = -800 Hz\nlow_oscillator_error = 25 Hz\n" +
+       Carrier("c", carrier));
   const int expected = ExpectedWindowPoint(centre, carrier);
   bool ok = false;
 
@@ -202,12 +203,16 @@ TEST_F(TuningTest, VlfSectionReceivesDdsMinusItsOffset) {
 // The reference calibration: the first LO's feed-through at 0 Hz, seen with
 // the high second oscillator, moves by 12.5 x the reference error.
 TEST_F(TuningTest, ReferenceCalibrationRecoversTheReferenceError) {
-  Load("reference_error = 16000 Hz\n" + Carrier("c", 30e6));
+  Load("reference_error = 16000 Hz\nclock_error = 700 Hz\nhigh_oscillator_error = -40 Hz\n" +
+       Carrier("c", 30e6));
+  ASSERT_TRUE(pic_.ReadCalibration());
+  pic_.reference_correction = 0;
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(pic_.ResetDds(i));
   ASSERT_TRUE(pic_.SetAttenuator(32) && pic_.SetControlBits(10) && pic_.Send({19}));
-  ASSERT_TRUE(pic_.SetDds(1, 20.152e6, 0) && pic_.SetPll(19531250.0) && pic_.SelectChannel(0));
+  ASSERT_TRUE(pic_.SetDds(1, 20.152e6, pic_.high_oscillator_correction));
+  ASSERT_TRUE(pic_.SetPll(19531250.0) && pic_.SelectChannel(0));
   ASSERT_TRUE(pic_.I2cWrite(0x22, {3}));
-  ASSERT_TRUE(pic_.SetDds(4, 27.3e6, 0));
+  ASSERT_TRUE(pic_.SetDds(4, 27.3e6));
   bool ok = false;
   std::vector<uint8_t> levels = pic_.SweepDds(20, 500, 10, 22.3e6, 20000, 4, &ok);
   ASSERT_TRUE(ok);
@@ -238,7 +243,8 @@ int DriftOffset(PicClient& pic) {
 }
 
 TEST_F(TuningTest, DriftCheckCorrectsTheReferenceWithinOneStep) {
-  Load("reference_error = 3000 Hz\n");
+  Load("reference_error = 3000 Hz\nclock_error = -450 Hz\nlow_oscillator_error = 60 Hz\n");
+  ASSERT_TRUE(pic_.ReadCalibration());
   pic_.reference_correction = 0;
   const int offset = DriftOffset(pic_);
   const double correction = 0.08 * offset;
