@@ -66,19 +66,30 @@ bool Eeprom::WriteSlot(int slot, const uint8_t* data) {
 void Eeprom::Save() const {
   if (path_.empty()) return;
   std::string temp = path_ + ".tmp";
+  auto report = [this] {
+    if (!save_failed_) std::fprintf(stderr, "usb2 simulator: cannot write %s\n", path_.c_str());
+    save_failed_ = true;
+  };
   {
     std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) return;
+    if (!file) {
+      report();
+      return;
+    }
     file.write(reinterpret_cast<const char*>(bytes_.data()), kEepromSize);
     for (const auto& slot : slots_) file.write(reinterpret_cast<const char*>(slot.data()), kFilterSlotSize);
     file.flush();
     if (!file) {
       file.close();
       std::remove(temp.c_str());
+      report();
       return;
     }
   }
-  if (std::rename(temp.c_str(), path_.c_str()) != 0) std::remove(temp.c_str());
+  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
+    std::remove(temp.c_str());
+    report();
+  }
 }
 
 }  // namespace sim

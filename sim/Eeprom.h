@@ -24,7 +24,10 @@ class Eeprom {
   // Reads the file; a missing file leaves the contents as they are. False
   // (with a reason) when the file exists but has the wrong size.
   bool Load(const std::string& path, std::string* error);
-  void SetPath(const std::string& path) { path_ = path; }
+  void SetPath(const std::string& path) {
+    path_ = path;
+    save_failed_ = false;
+  }
   const std::string& Path() const { return path_; }
 
   uint8_t Read(uint8_t address) const { return bytes_[address]; }
@@ -39,6 +42,7 @@ class Eeprom {
   std::array<uint8_t, kEepromSize> bytes_{};
   std::array<std::array<uint8_t, kFilterSlotSize>, kFilterSlots> slots_{};
   std::string path_;
+  mutable bool save_failed_ = false;  // reported once on stderr
 };
 
 }  // namespace sim

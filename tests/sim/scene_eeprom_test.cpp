@@ -62,6 +62,27 @@ TEST_F(SceneEepromTest, BadSceneFileNamesFileLineAndKey) {
   (void)message;
 }
 
+TEST_F(SceneEepromTest, EveryDocumentedKeyIsAccepted) {
+  std::string message;
+  EXPECT_EQ(LoadFile("all.ini",
+                     "[scene]\ntiming = instant\ntime_scale = 2\nseed = 7\nfloor_noise = 0.5 dB\n"
+                     "clock_error = 10 Hz\nreference_error = -3 kHz\nlow_oscillator_error = 1\n"
+                     "high_oscillator_error = -1\nlo_feedthrough = 40 dB\nvlf_feedthrough = 20\n"
+                     "test_signal = 30 dB\nsupply = 160\ntemperature_a = 40\ntemperature_b = 30\n"
+                     "echo_delay = 5\nspeaker_coupling = 0.3\neeprom_file = all.bin\n"
+                     "[transmitter t]\nfrequency = 0.5 GHz\nlevel = 20 dB\nkind = digital\nvlf = 0\n"
+                     "input1 = 0 dB\ninput2 = -2 dB\ninput3 = -4 dB\nstart = 1 s\nstop = 900 ms\n"
+                     "repeat = 0\nharmonic = -20 dB\nburst_period = 10 ms\nduty = 0.5\naudio_gain = 1\n"
+                     "[probe]\nsource = t\nperiod = 10 s\nfar = -20 dB\n"
+                     "[faults]\nunplugged = no\nunplug_at_time = -1\nunplug_after_calls = 0\n"
+                     "silent_chips = 0x24\nprobe_absent = 0\nkey_pressed = 0\nheadphones = 0\n"
+                     "low_supply = 0\nover_temperature = 0\neeprom_blank = 0\nparin_timeout = 0\n"
+                     "usb_error = 0\n",
+                     &message),
+            1)
+      << message;
+}
+
 TEST_F(SceneEepromTest, FailedLoadKeepsThePreviousScene) {
   std::string message;
   ASSERT_EQ(LoadFile("good.ini",
