@@ -1,6 +1,7 @@
 #include "Instrument.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "usb2.h"
@@ -43,6 +44,7 @@ void Instrument::FormatEeprom() {
   std::string error;
   if (!scene_.eeprom_file.empty() && !eeprom_.Load(scene_.eeprom_file, &error)) {
     // A foreign file is left alone: the EEPROM starts fresh and is kept in memory.
+    std::fprintf(stderr, "usb2 simulator: %s (the EEPROM is kept in memory)\n", error.c_str());
     eeprom_.SetPath("");
   }
   if (faults_.eeprom_blank) eeprom_.Blank();
