@@ -28,6 +28,10 @@ void Instrument::SetScene(Scene scene) {
   clock_.SetTimeScale(scene_.time_scale);
   clock_.Restart();
   radio_.SetProbeOverride(-1);
+  // The link starts clean: nothing half received, no reply waiting.
+  parser_.Reset();
+  replies_.clear();
+  reply_read_ = 0;
   FormatEeprom();  // from its file when there is one
   ApplyConditions();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 #include "tests/sim/sim_fixture.h"
 
@@ -144,6 +145,26 @@ TEST_F(ProtocolTest, BadInputGetsNoReplyAndTheStreamRecovers) {
   ASSERT_TRUE(pic_.Send({32, 17}));
   ASSERT_TRUE(pic_.Read(reply, 1));
   EXPECT_EQ(reply[0], 127);
+}
+
+TEST_F(ProtocolTest, RandomBytesNeverBreakTheInstrument) {
+  std::mt19937 random(12345);
+  std::vector<uint8_t> chunk;
+  std::vector<uint8_t> reply(70000);
+  for (int round = 0; round < 400; ++round) {
+    chunk.resize(random() % 40 + 1);
+    for (auto& b : chunk) b = static_cast<uint8_t>(random());
+    pic_.Send(chunk);
+    if (random() % 3 == 0) pic_.Read(reply.data(), static_cast<uint32_t>(random() % 300 + 1));
+  }
+  // A failed read drops whatever is half received or queued; then the
+  // protocol works.
+  while (pic_.Read(reply.data(), static_cast<uint32_t>(reply.size()))) {
+  }
+  ASSERT_TRUE(pic_.Send({5}));
+  ASSERT_TRUE(pic_.Read(reply.data(), 2));
+  EXPECT_NE(reply[0] * 256 + reply[1], 0);
+  EXPECT_FALSE(pic_.Read(reply.data(), 1));
 }
 
 TEST_F(ProtocolTest, LargestTransfersFitInOneCall) {
