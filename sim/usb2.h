@@ -40,8 +40,9 @@ USB2_EXPORT uint8_t UsbSetPortDir(uint8_t device, uint8_t port, uint8_t mask);
 // Loads a scene file (INI text, keys in sim/README.md). On failure returns 0,
 // keeps the previous scene and writes "file:line: key 'k': reason" into
 // message (when given). The instrument state (oscillators, switches, sound
-// memories) is kept, the EEPROM is read again from its file and the scene
-// clock restarts at 0.
+// memories) is kept, the EEPROM is read again from its file, pending
+// replies and half-received packets are dropped and the scene clock
+// restarts at 0.
 USB2_EXPORT int SimLoadScene(const char* path, char* message, int message_size);
 // The same from text; name stands for the file in messages.
 USB2_EXPORT int SimLoadSceneText(const char* text, const char* name, char* message,
