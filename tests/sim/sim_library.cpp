@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace simtest {
 
 namespace {
@@ -60,12 +62,28 @@ SimState SimLibrary::State() const {
   return s;
 }
 
+namespace {
+
+// A test of the program's own code keeps a copy of the library beside its
+// binary, where the program looks for it first; the test must steer that
+// same instance. The simulator's own tests open the staged one.
+std::string LibraryPath() {
+  std::error_code error;
+  const auto besideTest =
+      std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "libusb2.so";
+  if (!error && std::filesystem::exists(besideTest)) return besideTest.string();
+  return USB2_LIBRARY_PATH;
+}
+
+}  // namespace
+
 SimLibrary& Library() {
   static SimLibrary library;
   if (library.handle == nullptr) {
+    const std::string path = LibraryPath();
     std::string error;
-    if (!library.Open(USB2_LIBRARY_PATH, &error)) {
-      ADD_FAILURE() << "cannot open " << USB2_LIBRARY_PATH << ": " << error;
+    if (!library.Open(path, &error)) {
+      ADD_FAILURE() << "cannot open " << path << ": " << error;
       std::abort();
     }
   }
