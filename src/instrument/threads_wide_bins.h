@@ -1,0 +1,54 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// The fixed grid of the wide sweeps: bin k holds the level at k x 50 kHz, and
+// 300000 bins reach 15 GHz. A point of a segment swept from `start` in steps
+// of `step` covers step / 50 kHz bins (20 at 1 MHz, 2 at 100 kHz, at least
+// one); smaller steps put several points into one bin, and the last one
+// written stays.
+//
+// Positions are worked in double precision and snapped to the grid, so a
+// segment start that is a multiple of 50 kHz lands on its exact bin at any
+// frequency up to 15 GHz.
+class WideBinGrid {
+ public:
+  static constexpr double kBinWidth = 50000.0;
+  static constexpr int kBins = 300000;
+
+  WideBinGrid(double start, double step)
+      : first_(start / kBinWidth),
+        perPoint_(step / kBinWidth),
+        copies_(std::max(1, static_cast<int>(std::ceil(perPoint_ - kSnap)))) {}
+
+  // The first bin of point i.
+  std::int64_t FirstBin(int i) const {
+    return static_cast<std::int64_t>(std::floor(first_ + i * perPoint_ + kSnap));
+  }
+  int Copies() const { return copies_; }
+
+  // Calls write(point, bin) for every bin of points 0 .. points - 1 below `count`.
+  template <typename Write>
+  void ForEachBin(int points, std::uint32_t count, Write&& write) const {
+    for (int i = 0; i < points; ++i) {
+      const std::int64_t from = FirstBin(i);
+      const std::int64_t to = std::min<std::int64_t>(from + copies_, count);
+      for (std::int64_t bin = std::max<std::int64_t>(from, 0); bin < to; ++bin) write(i, static_cast<std::uint32_t>(bin));
+    }
+  }
+
+  // The bin of frequency f (trunc(f / 50 kHz), snapped).
+  static std::int64_t BinOf(double frequency) {
+    return static_cast<std::int64_t>(std::floor(frequency / kBinWidth + kSnap));
+  }
+
+ private:
+  // Far below one bin, far above the rounding error of a double at 15 GHz.
+  static constexpr double kSnap = 1e-6;
+
+  double first_;
+  double perPoint_;
+  int copies_;
+};
