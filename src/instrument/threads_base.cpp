@@ -27,7 +27,8 @@ void IOThreadBase::Execute() {
 }
 
 void IOThreadBase::CheckSetup() {
-  if (!DoneEvent || !HasOnTerminate()) FatalError("Event oder OnTerminate = NULL");
+  const bool handlerMissing = !HasOnTerminate() && !stopping_.load(std::memory_order_acquire);
+  if (!DoneEvent || handlerMissing) FatalError("Event oder OnTerminate = NULL");
 }
 
 void IOThreadBase::FatalError(const std::string& text) {
@@ -68,6 +69,7 @@ WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t
   if (!thread) return WorkerStop::NotRunning;
   const std::shared_ptr<IOThreadBase> stopping = std::move(thread);
   thread.reset();
+  stopping->stopping_.store(true, std::memory_order_release);
   stopping->ClearOnTerminate();
   stopping->Terminate();
   const bool ended = stopping->DoneEvent && stopping->DoneEvent->WaitFor(timeoutMs) == platform::WaitResult::Signaled;

@@ -30,6 +30,20 @@
 //
 // Stop: StopWorkerThread below; the end handler of a thread that ended by
 // itself calls HandleWorkerEnd.
+class IOThreadBase;
+
+// How a screen's stop of its worker ended.
+enum class WorkerStop { NotRunning, Stopped, Failed, TimedOut };
+
+inline constexpr std::uint32_t kWorkerStopTimeoutMs = 15000;
+
+// The screen's stop: clears the end handler, terminates the thread, waits for
+// its done event (at most `timeoutMs`), clears DeviceOk when the thread
+// failed or did not end in time (a time-out is logged), and forgets the
+// thread. Main thread only.
+WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread,
+                            std::uint32_t timeoutMs = kWorkerStopTimeoutMs);
+
 class IOThreadBase : public platform::Thread {
  public:
   IOThreadBase();
@@ -72,7 +86,13 @@ class IOThreadBase : public platform::Thread {
   bool PauseFor(unsigned milliseconds);
 
  private:
+  friend WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t timeoutMs);
+
   void Execute() final;
+
+  // Set by the screen's stop before it clears the end handler, so that a
+  // stop right after Resume is not taken for a thread started without one.
+  std::atomic<bool> stopping_{false};
 };
 
 // Takes a request flag that a screen raised (acquire); false when none.
@@ -80,17 +100,6 @@ inline bool TakeRequest(std::atomic<bool>& flag) { return flag.exchange(false, s
 // Raises a request flag after its values were written (release).
 inline void RaiseRequest(std::atomic<bool>& flag) { flag.store(true, std::memory_order_release); }
 
-// How a screen's stop of its worker ended.
-enum class WorkerStop { NotRunning, Stopped, Failed, TimedOut };
-
-inline constexpr std::uint32_t kWorkerStopTimeoutMs = 15000;
-
-// The screen's stop: clears the end handler, terminates the thread, waits for
-// its done event (at most `timeoutMs`), clears DeviceOk when the thread
-// failed or did not end in time (a time-out is logged), and forgets the
-// thread. Main thread only.
-WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread,
-                            std::uint32_t timeoutMs = kWorkerStopTimeoutMs);
 
 // For a screen's end handler, called with the thread that ended by itself:
 // clears DeviceOk when it failed. True when it did not fail.

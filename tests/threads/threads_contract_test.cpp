@@ -54,30 +54,54 @@ TEST_F(ThreadContract, StopDuringRealTimeSweepsEndsLongBeforeTheTimeOut) {
   EXPECT_EQ(endedBySelf_, 0);
 }
 
+TEST_F(ThreadContract, StopRightAfterResumeIsAnOrdinaryStop) {
+  for (int i = 0; i < 20; ++i) {
+    Start(NarrowThread());
+    ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+  }
+  EXPECT_TRUE(DeviceOk);
+}
+
+// A worker that is slow to end: it writes its buffer once it is let go.
+class SlowToEndThread : public IOThreadBase {
+ public:
+  std::shared_ptr<NormalBuffer> Levels;
+  platform::Event LetGo;
+
+ protected:
+  void Body() override {
+    LetGo.WaitFor(platform::kInfinite);
+    std::lock_guard lock(*DeviceLock);
+    Levels->SetAt(0, 1.0f);
+  }
+};
+
 TEST_F(ThreadContract, ForcedTimeOutKeepsBuffersAliveUntilTheThreadEnds) {
-  auto thread = NarrowThread();
+  auto thread = std::make_shared<SlowToEndThread>();
+  thread->Levels = std::make_shared<NormalBuffer>(1000);
   std::weak_ptr<NormalBuffer> levels = thread->Levels;
-  simtest::Library().SetInstant(0);
+  std::weak_ptr<IOThreadBase> worker = thread;
   Start(thread);
-  ASSERT_TRUE(WaitUntil([&] { return thread->Levels->Values[500] > 0; }));
 
   LogLines log;
   LogList = &log;
   const std::string appDir = AppDir;
   AppDir = folder_.Path();
-  // The screen gives up at once and forgets the thread and its buffer.
-  EXPECT_EQ(StopWorkerThread(running_, 0), WorkerStop::TimedOut);
+  EXPECT_EQ(StopWorkerThread(running_, 100), WorkerStop::TimedOut);
   LogList = nullptr;
   AppDir = appDir;
   EXPECT_FALSE(DeviceOk);
-  std::weak_ptr<IOThreadBase> worker = thread;
-  thread.reset();
-  EXPECT_FALSE(levels.expired());  // the live worker still holds it
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("100 ms"), std::string::npos) << log.Lines()[0];
 
+  // The screen has forgotten the thread and its buffer; the worker still
+  // holds both and writes after the time-out.
+  platform::Event& letGo = thread->LetGo;
+  thread.reset();
+  EXPECT_FALSE(levels.expired());
+  letGo.SetEvent();
   ASSERT_TRUE(PumpUntil([&] { return worker.expired(); }, 30000));
   EXPECT_TRUE(levels.expired());
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("0 ms"), std::string::npos) << log.Lines()[0];
 }
 
 TEST_F(ThreadContract, FailedSweepEndsTheThreadWhoseEndHandlerRunsOnTheMainThread) {

@@ -37,6 +37,9 @@ class Sweep10Mhz : public ThreadsWithSim {
 struct CarrierCase {
   double frequency;
   bool mirror;
+  friend void PrintTo(const CarrierCase& c, std::ostream* out) {
+    *out << c.frequency << " Hz" << (c.mirror ? " mirrored" : "");
+  }
 };
 
 class Sweep10MhzCarrier : public Sweep10Mhz, public testing::WithParamInterface<CarrierCase> {};
@@ -56,7 +59,11 @@ TEST_P(Sweep10MhzCarrier, AppearsAtTheViewsIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Carriers, Sweep10MhzCarrier,
                          testing::Values(CarrierCase{101e6, true}, CarrierCase{101e6, false},
-                                         CarrierCase{97.5e6, true}, CarrierCase{97.5e6, false}));
+                                         CarrierCase{97.5e6, true}, CarrierCase{97.5e6, false}),
+                         [](const testing::TestParamInfo<CarrierCase>& info) {
+                           return std::to_string(static_cast<int>(info.param.frequency / 1e5)) + "00kHz" +
+                                  (info.param.mirror ? "Mirrored" : "Straight");
+                         });
 
 TEST_F(Sweep10Mhz, RetuneAndDds5RequestsTakeEffectBetweenSweeps) {
   LoadScene("[transmitter t]\nfrequency = 101 MHz\nlevel = 40 dB\n");

@@ -23,6 +23,9 @@ class SweepWide : public ThreadsWithSim {
 
 struct BinCase {
   double start, stop, step, carrier;
+  friend void PrintTo(const BinCase& c, std::ostream* out) {
+    *out << c.start << ".." << c.stop << " step " << c.step << " carrier " << c.carrier;
+  }
 };
 
 class SweepWideBins : public SweepWide, public testing::WithParamInterface<BinCase> {};
@@ -44,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, SweepWideBins,
                          testing::Values(BinCase{0, 15e9, 1e6, 1200e6},     // below 5 GHz
                                          BinCase{0, 15e9, 1e6, 9800e6},     // above 8.6 GHz
                                          BinCase{1150e6, 1250e6, 1e5, 1200e6},
-                                         BinCase{5700e6, 5900e6, 1e5, 5800e6}));
+                                         BinCase{5700e6, 5900e6, 1e5, 5800e6}),
+                         [](const testing::TestParamInfo<BinCase>& info) {
+                           return "Carrier" + std::to_string(static_cast<int>(info.param.carrier / 1e6)) + "MHzStep" +
+                                  std::to_string(static_cast<int>(info.param.step / 1e3)) + "kHz";
+                         });
 
 TEST_F(SweepWide, OneSegmentRangeMarksItsSegmentAndFillsTwentyBinsPerPoint) {
   auto thread = StartLevels(100e6, 1100e6, 1e6);
@@ -66,6 +73,9 @@ struct FilterCase {
   std::uint8_t filterMode;
   double firstStep, secondStep;
   std::uint8_t firstCode, secondCode;
+  friend void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << "mode " << int{c.filterMode} << " steps " << c.firstStep << ", " << c.secondStep;
+  }
 };
 
 class SweepWideFilters : public SweepWide, public testing::WithParamInterface<FilterCase> {};
@@ -91,7 +101,12 @@ TEST_P(SweepWideFilters, StepAndFilterModeChooseTheIfFilter) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SweepWideFilters,
                          testing::Values(FilterCase{0, 1e6, 1e5, 1, 2}, FilterCase{0, 1e5, 1e6, 2, 1},
-                                         FilterCase{2, 1e6, 1e5, 2, 3}, FilterCase{1, 1e6, 1e5, 0, 1}));
+                                         FilterCase{2, 1e6, 1e5, 2, 3}, FilterCase{1, 1e6, 1e5, 0, 1}),
+                         [](const testing::TestParamInfo<FilterCase>& info) {
+                           return "Mode" + std::to_string(info.param.filterMode) + "From" +
+                                  std::to_string(static_cast<int>(info.param.firstStep / 1e3)) + "kHzTo" +
+                                  std::to_string(static_cast<int>(info.param.secondStep / 1e3)) + "kHz";
+                         });
 
 TEST_F(SweepWide, DifferenceAndMaxHoldFollowATransmitterThatGoesOff) {
   LoadScene("[transmitter t]\nfrequency = 1200 MHz\nlevel = 40 dB\ninput2 = 0 dB\ninput3 = -10 dB\nstop = 30 s\n");
