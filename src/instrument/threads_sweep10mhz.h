@@ -62,6 +62,9 @@ class Sweep10MhzThread : public IOThreadBase {
   bool SweepInto(std::uint8_t* bytes);
   virtual void OnVolumeApplied(std::uint8_t /*volume*/) {}
 
+  // One cycle; false when the thread ends (terminated or failed).
+  bool RunCycle();
+
   std::array<std::uint8_t, kPoints> bytes_{};
 
  private:
@@ -72,8 +75,6 @@ class Sweep10MhzThread : public IOThreadBase {
   bool ApplyDds5(double frequency);
   bool ReadModuleByte();
   bool UpdateOutputSwitch();
-  // One cycle; false when the thread ends (terminated or failed).
-  bool RunCycle();
 };
 
 // Inputs 2 and 3 swept one after the other: channel 0 = input 2, channel 1 = input 3.

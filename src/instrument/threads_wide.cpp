@@ -19,9 +19,6 @@ void SweepWideThread::Body() {
   if (!HasBuffers()) return;
   if (!StartUp()) return;
   while (!Terminated()) {
-    const Served served = ServeSettings();
-    if (served == Served::Failed) return;
-    if (served == Served::Applied) continue;
     if (!RunPass()) return;
     if (!CheckSupplyWhenDue(kSupplyCheckSeconds)) {
       SetError("SweepWideThread-4");
@@ -31,6 +28,9 @@ void SweepWideThread::Body() {
 }
 
 bool SweepWideThread::RunPass() {
+  Served served = ServeSettings();
+  if (served == Served::Failed) return false;
+  if (served == Served::Applied) return true;
   const double segmentSpan = kSegmentPoints * StepFrequency;
   if (!(segmentSpan > 0) || !(StartFrequency < StopFrequency)) {
     // Nothing to sweep until the screen asks for a range.
@@ -39,7 +39,7 @@ bool SweepWideThread::RunPass() {
   }
   for (double f = StartFrequency; f < StopFrequency; f += segmentSpan) {
     if (Terminated()) return false;
-    Served served = ServeSettings();
+    served = ServeSettings();
     if (served == Served::Failed) return false;
     if (served == Served::Applied) return true;
     if (!SweepSegment(f)) {
@@ -135,8 +135,9 @@ void SweepWideThread::MarkSegment(float& markStart, float& markStop, double f) c
 
 void SweepWideThread::WriteBins(NormalBuffer& buffer, const std::uint8_t* levels, double f) const {
   float* bins = buffer.Values.get();
-  WideBinGrid(f, StepFrequency).ForEachBin(kSegmentPoints, buffer.Count,
-                                           [&](int i, std::uint32_t bin) { bins[bin] = levels[i]; });
+  WideBinGrid(f, StepFrequency).ForEachSpan(kSegmentPoints, buffer.Count, [&](int i, std::uint32_t from, std::uint32_t to) {
+    std::fill(bins + from, bins + to, static_cast<float>(levels[i]));
+  });
 }
 
 void SweepWideThread::WriteSegment(double f) {

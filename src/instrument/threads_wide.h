@@ -61,6 +61,9 @@ class SweepWideThread : public IOThreadBase {
   void WriteBins(NormalBuffer& buffer, const std::uint8_t* levels, double f) const;
   void MarkSegment(float& markStart, float& markStop, double f) const;
   bool IsBinStep() const { return StepFrequency == 50000.0; }
+  // Takes new settings, or else sweeps one pass over the range; false when
+  // the thread ends.
+  bool RunPass();
 
   std::array<std::uint8_t, kSegmentPoints> bytes_{};
 
@@ -68,8 +71,6 @@ class SweepWideThread : public IOThreadBase {
   enum class Served { None, Applied, Failed };
   Served ServeSettings();
   bool SelectFilter(std::uint8_t code, const char* where);
-  // One pass over the range; false when the thread ends.
-  bool RunPass();
 };
 
 // Inputs 2 and 3 per segment: channel 0 = input 2, channel 1 = input 3.

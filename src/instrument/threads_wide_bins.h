@@ -19,29 +19,36 @@ class WideBinGrid {
   static constexpr int kBins = 300000;
 
   WideBinGrid(double start, double step)
-      : first_(start / kBinWidth),
+      : first_(std::max(start, 0.0) / kBinWidth),
         perPoint_(step / kBinWidth),
         copies_(std::max(1, static_cast<int>(std::ceil(perPoint_ - kSnap)))) {}
 
-  // The first bin of point i.
-  std::int64_t FirstBin(int i) const {
-    return static_cast<std::int64_t>(std::floor(first_ + i * perPoint_ + kSnap));
-  }
+  // The first bin of point i (segments start at 0 Hz or above).
+  std::int64_t FirstBin(int i) const { return static_cast<std::int64_t>(first_ + i * perPoint_ + kSnap); }
   int Copies() const { return copies_; }
 
-  // Calls write(point, bin) for every bin of points 0 .. points - 1 below `count`.
+  // Calls write(point, from, to) with the bins [from, to) of each point
+  // 0 .. points - 1 that lie below `count`.
   template <typename Write>
-  void ForEachBin(int points, std::uint32_t count, Write&& write) const {
+  void ForEachSpan(int points, std::uint32_t count, Write&& write) const {
     for (int i = 0; i < points; ++i) {
       const std::int64_t from = FirstBin(i);
+      if (from >= count) return;  // the later points lie further up
       const std::int64_t to = std::min<std::int64_t>(from + copies_, count);
-      for (std::int64_t bin = std::max<std::int64_t>(from, 0); bin < to; ++bin) write(i, static_cast<std::uint32_t>(bin));
+      write(i, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
     }
   }
+  // Calls write(point, bin) for every bin of those spans.
+  template <typename Write>
+  void ForEachBin(int points, std::uint32_t count, Write&& write) const {
+    ForEachSpan(points, count, [&](int i, std::uint32_t from, std::uint32_t to) {
+      for (std::uint32_t bin = from; bin < to; ++bin) write(i, bin);
+    });
+  }
 
-  // The bin of frequency f (trunc(f / 50 kHz), snapped).
+  // The bin of frequency f (trunc(f / 50 kHz), snapped); 0 below 0 Hz.
   static std::int64_t BinOf(double frequency) {
-    return static_cast<std::int64_t>(std::floor(frequency / kBinWidth + kSnap));
+    return frequency > 0 ? static_cast<std::int64_t>(frequency / kBinWidth + kSnap) : 0;
   }
 
  private:
