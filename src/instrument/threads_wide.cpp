@@ -211,7 +211,8 @@ void SweepWideIntensityThread::CreateIntensity(double segmentStart) {
   if (!Waterfall || !Levels) return;
   GuardFatal("SweepWideIntensityThread::CreateIntensity", [&] {
     const NormalBuffer& levels = *Levels;
-    BuildIntensityLine([&](std::int64_t bin) { return levels.Get(static_cast<int>(bin)); });
+    BuildIntensityLine(
+        StartFrequency, StopFrequency, [&](std::int64_t bin) { return levels.Get(static_cast<int>(bin)); }, line_);
     if (Waterfall->ColCount <= static_cast<std::uint32_t>(kColumns))
       Waterfall->Insert(line_.data(), segmentStart != StartFrequency, kWaterfallFactor);
   });

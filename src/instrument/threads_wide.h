@@ -101,7 +101,7 @@ class SweepWideMaxHoldThread : public SweepWideThread {
 // columns (the later segments of a pass rewrite the newest row).
 class SweepWideIntensityThread : public SweepWideThread {
  public:
-  static constexpr int kColumns = 1000;
+  static constexpr int kColumns = kIntensityColumns;
   static constexpr float kWaterfallFactor = 0.00392f;
 
   std::shared_ptr<WaterfallBuffer> Waterfall;
@@ -113,34 +113,6 @@ class SweepWideIntensityThread : public SweepWideThread {
   // Builds the line of the range from the bins and inserts it.
   virtual void CreateIntensity(double segmentStart);
 
-  // line[p] for p < 1000 from the bins between start and stop: bins repeated
-  // when there are at most 1000, else the largest level of each column's bins.
-  template <typename BinLevel>
-  void BuildIntensityLine(BinLevel&& level);
-
   std::array<float, kColumns> line_{};
 };
 
-template <typename BinLevel>
-void SweepWideIntensityThread::BuildIntensityLine(BinLevel&& level) {
-  const std::int64_t first = WideBinGrid::BinOf(StartFrequency);
-  const std::int64_t last = WideBinGrid::BinOf(StopFrequency);
-  const std::int64_t n = last - first;
-  if (n <= kColumns) {
-    for (int p = 0; p < kColumns; ++p)
-      line_[p] = level(static_cast<std::int64_t>(static_cast<double>(n) * 0.001 * p + static_cast<double>(first)));
-    return;
-  }
-  int column = -1;
-  const double columnsPerBin = static_cast<double>(kColumns) / static_cast<double>(n);
-  for (std::int64_t k = first; k < last; ++k) {
-    const int c = static_cast<int>(columnsPerBin * static_cast<double>(k - first));
-    const float value = level(k);
-    if (c != column) {
-      column = c;
-      line_[c] = value;
-    } else if (value > line_[c]) {
-      line_[c] = value;
-    }
-  }
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -59,3 +60,32 @@ class WideBinGrid {
   double perPoint_;
   int copies_;
 };
+
+inline constexpr int kIntensityColumns = 1000;
+
+// One waterfall line of the bins between `start` and `stop` (Hz), level(bin)
+// giving each bin's level: with at most 1000 bins each is repeated over the
+// columns it covers, with more each column holds the largest level of its bins.
+template <typename BinLevel>
+void BuildIntensityLine(double start, double stop, BinLevel&& level, std::array<float, kIntensityColumns>& line) {
+  const std::int64_t first = WideBinGrid::BinOf(start);
+  const std::int64_t last = WideBinGrid::BinOf(stop);
+  const std::int64_t n = last - first;
+  if (n <= kIntensityColumns) {
+    for (int p = 0; p < kIntensityColumns; ++p)
+      line[p] = level(static_cast<std::int64_t>(static_cast<double>(n) * 0.001 * p + static_cast<double>(first)));
+    return;
+  }
+  const double columnsPerBin = static_cast<double>(kIntensityColumns) / static_cast<double>(n);
+  int column = -1;
+  for (std::int64_t k = first; k < last; ++k) {
+    const int c = static_cast<int>(columnsPerBin * static_cast<double>(k - first));
+    const float value = level(k);
+    if (c != column) {
+      column = c;
+      line[c] = value;
+    } else if (value > line[c]) {
+      line[c] = value;
+    }
+  }
+}

@@ -45,7 +45,8 @@ void SweepWideMinMaxThread::CreateIntensity(double segmentStart) {
   if (!Water) return;
   GuardFatal("SweepWideMinMaxThread::CreateIntensity", [&] {
     const DigitalBuffer& channels = *Channels;
-    BuildIntensityLine([&](std::int64_t bin) { return channels.Get(3, static_cast<int>(bin)); });
+    BuildIntensityLine(
+        StartFrequency, StopFrequency, [&](std::int64_t bin) { return channels.Get(3, static_cast<int>(bin)); }, line_);
     if (Water->PointsPerRow <= static_cast<std::uint32_t>(kColumns))
       Water->Insert(line_.data(), 0, segmentStart != StartFrequency, kWaterfallFactor);
   });
