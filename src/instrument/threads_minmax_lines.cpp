@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
+#include "src/instrument/device_state.h"
 #include "src/instrument/systemmath_smoothing.h"
 
 namespace {
@@ -51,12 +53,16 @@ void MinMaxLines::ComputeMean(const DigitalWaterBuffer& water) {
   for (float& value : mean_) value = value * value * value * kMeanFactor;
 }
 
-void MinMaxLines::WriteActivity(NormalBuffer& line) const {
-  const int n = std::min<int>(static_cast<int>(activity_.size()), static_cast<int>(line.Count));
-  std::copy_n(activity_.data(), n, line.Values.get());
-}
-
-void MinMaxLines::WriteMean(NormalBuffer& line) const {
-  const int n = std::min<int>(static_cast<int>(mean_.size()), static_cast<int>(line.Count));
-  std::copy_n(mean_.data(), n, line.Values.get());
+void MinMaxLines::Refresh(const MinMaxOutputs& outputs) {
+  if (!outputs.Water) return;
+  if (NormalBuffer* line = outputs.ActivityLine.get()) {
+    ComputeActivity(*outputs.Water, static_cast<int>(line->Count));
+    std::lock_guard lock(*DeviceLock);
+    std::copy_n(activity_.data(), std::min<std::size_t>(activity_.size(), line->Count), line->Values.get());
+  }
+  if (NormalBuffer* line = outputs.MeanLine.get()) {
+    ComputeMean(*outputs.Water);
+    std::lock_guard lock(*DeviceLock);
+    std::copy_n(mean_.data(), std::min<std::size_t>(mean_.size(), line->Count), line->Values.get());
+  }
 }

@@ -1,9 +1,30 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/buffers_waterfall.h"
+
+// The buffers that a min/max thread writes, set by the screen before Resume.
+// Channels: 0 the mean of a point's two bytes, 1 the first, 2 the second,
+// 3 their spread; the spread goes into the history (Water), from which the
+// activity and mean lines are computed.
+struct MinMaxOutputs {
+  std::shared_ptr<NormalBuffer> ActivityLine;
+  std::shared_ptr<NormalBuffer> MeanLine;
+  std::shared_ptr<DigitalBuffer> Channels;
+  std::shared_ptr<DigitalWaterBuffer> Water;
+};
+
+// The four channels of point k from its two bytes a and b (under DeviceLock).
+inline void SetMinMaxPoint(float* const* rows, std::uint32_t k, float a, float b) {
+  rows[0][k] = (a + b) * 0.5f;
+  rows[1][k] = a;
+  rows[2][k] = b;
+  rows[3][k] = b - a;
+}
 
 // The activity and mean lines of the min/max threads, computed from channel 0
 // of the rows of a DigitalWaterBuffer (each row the spread of one sweep).
@@ -26,15 +47,16 @@ class MinMaxLines {
  public:
   explicit MinMaxLines(const MinMaxLineShape& shape) : shape_(shape) {}
 
-  // Computes the lines into the object's own arrays (no lock needed: only
-  // the thread that owns `water` writes it).
-  void ComputeActivity(const DigitalWaterBuffer& water, int columns);
-  void ComputeMean(const DigitalWaterBuffer& water);
-  // Copies them into the shared buffers (the caller holds DeviceLock).
-  void WriteActivity(NormalBuffer& line) const;
-  void WriteMean(NormalBuffer& line) const;
+  // Recomputes the lines of `outputs` that are set from its history (none
+  // without one) and writes each in its own hold of DeviceLock.
+  void Refresh(const MinMaxOutputs& outputs);
 
  private:
+  // Into the object's own arrays; no lock needed, as only the calling
+  // thread writes the history.
+  void ComputeActivity(const DigitalWaterBuffer& water, int columns);
+  void ComputeMean(const DigitalWaterBuffer& water);
+
   MinMaxLineShape shape_;
   std::vector<float> activity_;
   std::vector<float> mean_;

@@ -26,28 +26,10 @@ void SweepMinMaxThread::WriteLevels() {
   const int first = Mirror ? 1 : 0;
   const int second = 1 - first;
   Locked([&] {
-    const int n = std::min<int>(kPoints, static_cast<int>(Channels->Count));
-    float* mean = Channels->Rows[0];
-    float* low = Channels->Rows[1];
-    float* high = Channels->Rows[2];
-    float* spread = Channels->Rows[3];
-    for (int i = 0; i < n; ++i) {
-      const float a = pairs_[2 * i + first];
-      const float b = pairs_[2 * i + second];
-      low[i] = a;
-      high[i] = b;
-      mean[i] = (a + b) * 0.5f;
-      spread[i] = b - a;
-    }
-    if (Water && Water->PointsPerRow <= Channels->Count) Water->Insert(spread, 0, false, kWaterfallFactor);
+    const std::uint32_t n = std::min<std::uint32_t>(kPoints, Channels->Count);
+    for (std::uint32_t i = 0; i < n; ++i)
+      SetMinMaxPoint(Channels->Rows.data(), i, pairs_[2 * i + first], pairs_[2 * i + second]);
+    if (Water && Water->PointsPerRow <= Channels->Count) Water->Insert(Channels->Rows[3], 0, false, kWaterfallFactor);
   });
-  if (!Water) return;
-  if (ActivityLine) {
-    lines_.ComputeActivity(*Water, static_cast<int>(ActivityLine->Count));
-    Locked([&] { lines_.WriteActivity(*ActivityLine); });
-  }
-  if (MeanLine) {
-    lines_.ComputeMean(*Water);
-    Locked([&] { lines_.WriteMean(*MeanLine); });
-  }
+  lines_.Refresh(*this);
 }

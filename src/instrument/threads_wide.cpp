@@ -135,7 +135,8 @@ void SweepWideThread::MarkSegment(float& markStart, float& markStop, double f) c
 
 void SweepWideThread::WriteBins(NormalBuffer& buffer, const std::uint8_t* levels, double f) const {
   float* bins = buffer.Values.get();
-  WideBinGrid(f, StepFrequency).ForEachSpan(kSegmentPoints, buffer.Count, [&](int i, std::uint32_t from, std::uint32_t to) {
+  const WideBinGrid grid(f, StepFrequency);
+  grid.ForEachSpan(kSegmentPoints, buffer.Count, [&](int i, std::uint32_t from, std::uint32_t to) {
     std::fill(bins + from, bins + to, static_cast<float>(levels[i]));
   });
 }

@@ -15,30 +15,13 @@ bool SweepWideMinMaxThread::SweepSegment(double f) {
 
 void SweepWideMinMaxThread::WriteSegment(double f) {
   Locked([&] {
-    float* mean = Channels->Rows[0];
-    float* low = Channels->Rows[1];
-    float* high = Channels->Rows[2];
-    float* spread = Channels->Rows[3];
     WideBinGrid(f, StepFrequency).ForEachBin(kSegmentPoints, Channels->Count, [&](int i, std::uint32_t bin) {
-      const float a = pairs_[2 * i];
-      const float b = pairs_[2 * i + 1];
-      low[bin] = a;
-      high[bin] = b;
-      mean[bin] = (a + b) * 0.5f;
-      spread[bin] = b - a;
+      SetMinMaxPoint(Channels->Rows.data(), bin, pairs_[2 * i], pairs_[2 * i + 1]);
     });
     MarkSegment(Channels->MarkStart, Channels->MarkStop, f);
     CreateIntensity(f);
   });
-  if (!Water) return;
-  if (ActivityLine) {
-    lines_.ComputeActivity(*Water, static_cast<int>(ActivityLine->Count));
-    Locked([&] { lines_.WriteActivity(*ActivityLine); });
-  }
-  if (MeanLine) {
-    lines_.ComputeMean(*Water);
-    Locked([&] { lines_.WriteMean(*MeanLine); });
-  }
+  lines_.Refresh(*this);
 }
 
 void SweepWideMinMaxThread::CreateIntensity(double segmentStart) {

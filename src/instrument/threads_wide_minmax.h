@@ -6,18 +6,11 @@
 #include "src/instrument/threads_minmax_lines.h"
 #include "src/instrument/threads_wide.h"
 
-// The wide sweep with two bytes (minimum and maximum) per point, binned like
-// the levels: channel 0 the mean, 1 the first byte, 2 the second, 3 their
-// spread. Each segment adds the spread of the range to the history row of
-// the pass and recomputes the activity and mean lines; between segments the
-// thread pauses while Running is false.
-class SweepWideMinMaxThread : public SweepWideIntensityThread {
- public:
-  std::shared_ptr<NormalBuffer> ActivityLine;
-  std::shared_ptr<NormalBuffer> MeanLine;
-  std::shared_ptr<DigitalBuffer> Channels;
-  std::shared_ptr<DigitalWaterBuffer> Water;
-
+// The wide sweep with two bytes (minimum and maximum) per point into the
+// min/max outputs, binned like the levels. Each segment adds the spread of
+// the range to the history row of the pass and recomputes the activity and
+// mean lines; between segments the thread pauses while Running is false.
+class SweepWideMinMaxThread : public SweepWideIntensityThread, public MinMaxOutputs {
  protected:
   void Body() override;
   bool HasBuffers() const override { return Channels != nullptr; }

@@ -159,10 +159,11 @@ TEST_F(ThreadContract, MissingBufferEndsAtOnceWithTheDoneEventSet) {
 TEST_F(ThreadContract, StartedWithoutDoneEventStopsTheProgram) {
   EXPECT_EXIT(
       {
-        platform::SetMessagePresenter([](const std::string& text, const std::string& caption, platform::MessageButtons) {
-          std::cerr << caption << ": " << text << std::endl;
-          return platform::MessageResult::Ok;
-        });
+        platform::SetMessagePresenter(
+            [](const std::string& text, const std::string& caption, platform::MessageButtons) {
+              std::cerr << caption << ": " << text << std::endl;
+              return platform::MessageResult::Ok;
+            });
         auto thread = NarrowThread();
         thread->SetOnTerminate([](platform::Thread&) {});
         thread->Resume();
