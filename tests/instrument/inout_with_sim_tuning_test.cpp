@@ -1,12 +1,13 @@
 // Tuning against the simulated instrument: the calibration block through the
-// instrument's EEPROM, the spectrum view's 10 MHz window in both bands and at
-// the 5 GHz split, and the split wide sweep.
+// instrument's EEPROM, the reference calibration, the spectrum view's 10 MHz
+// window in both bands and at the 5 GHz split, and the split wide sweep.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdlib>
 #include <ostream>
 
+#include "src/shell/iniservice.h"
 #include "tests/instrument/inout_with_sim_fixture.h"
 
 namespace withsim {
@@ -80,6 +81,37 @@ TEST_F(CalibrationWithSimTest, BlankEepromFailsAndKeepsThePreviousCorrections) {
   EXPECT_EQ(io_.LowOscillatorCorrection, 25);
   EXPECT_EQ(io_.HighOscillatorCorrection, -40);
 }
+
+// The reference calibration measures the first oscillator's feed-through;
+// the correction it finds (in steps of 1.6 kHz) then tunes a carrier onto
+// its point of the window.
+class ReferenceCalibrationWithSimTest : public InoutWithSimTest, public testing::WithParamInterface<int> {
+ protected:
+  ReferenceCalibrationWithSimTest() { Ini = &ini_; }
+  ~ReferenceCalibrationWithSimTest() override { Ini = nullptr; }
+
+  IniService ini_{folder_.Path()};
+};
+
+TEST_P(ReferenceCalibrationWithSimTest, FindsTheReferenceError) {
+  const int referenceError = GetParam();
+  const double centre = 2.4e9, carrier = centre + 3.21e6;
+  Load("clock_error = 700 Hz\nhigh_oscillator_error = -40 Hz\nreference_error = " +
+       std::to_string(referenceError) + " Hz\n" + Carrier("c", carrier));
+  ASSERT_TRUE(io_.ReadCalibration());
+  io_.ReferenceCorrection = 0;
+
+  ASSERT_TRUE(io_.CalibrateReference());
+  EXPECT_DOUBLE_EQ(io_.ReferenceCorrection, referenceError);
+  EXPECT_DOUBLE_EQ(ini_.GetXo400Offset(), referenceError);
+  EXPECT_EQ(State().attenuator_step, 0);
+
+  Levels levels;
+  ASSERT_TRUE(PrepareSpectrumView(io_, centre) && SweepWindow(io_, levels));
+  EXPECT_EQ(ArgMax(levels), WindowPoint(centre, carrier));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ReferenceCalibrationWithSimTest, testing::Values(16000, -8000, 0, 3200));
 
 // The spectrum view's window after the program's link-up, on an instrument
 // with oscillator errors.
