@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "platform/core/locale_format.h"
 #include "tests/instrument/inout_with_sim_fixture.h"

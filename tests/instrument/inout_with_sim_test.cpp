@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "tests/instrument/inout_with_sim_fixture.h"
 

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdlib>
 #include <ostream>
+#include <string>
+#include <tuple>
 
 #include "src/shell/iniservice.h"
 #include "tests/instrument/inout_with_sim_fixture.h"
