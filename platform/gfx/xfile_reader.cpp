@@ -28,7 +28,7 @@ struct Token {
 // separators (';' and ',') and comments ('//' and '#') are dropped.
 class Tokenizer {
  public:
-  explicit Tokenizer(std::string_view text) : text_(text) {}
+  Tokenizer(std::string_view text, int firstLine) : text_(text), line_(firstLine) {}
 
   Token Next() {
     SkipBlanks();
@@ -36,6 +36,10 @@ class Tokenizer {
     const char c = text_[pos_];
     if (c == '{') return Single(TokenKind::Open);
     if (c == '}') return Single(TokenKind::Close);
+    if (c == '[' || c == ']') {  // array bounds and restrictions of templates
+      ++pos_;
+      return {TokenKind::Name, std::string(1, c), line_};
+    }
     if (c == '<') {
       const size_t end = text_.find('>', pos_);
       if (end == std::string_view::npos) throw SyntaxError(Where() + "unterminated GUID");
@@ -92,12 +96,13 @@ class Tokenizer {
 
   std::string_view text_;
   size_t pos_ = 0;
-  int line_ = 1;
+  int line_;
 };
 
 class XParser {
  public:
-  explicit XParser(std::string_view text) : tokens_(text) { Advance(); }
+  // `text` starts on line 2 of the file (after the header line).
+  explicit XParser(std::string_view text) : tokens_(text, 2) { Advance(); }
 
   MeshData Parse() {
     while (current_.kind != TokenKind::End) {
@@ -140,7 +145,11 @@ class XParser {
   void ParseObject(const Matrix& parentTransform) {
     const std::string type = current_.text;
     Advance();
-    if (current_.kind == TokenKind::Name) Advance();  // the object's name
+    std::string name;
+    if (current_.kind == TokenKind::Name) {
+      name = current_.text;
+      Advance();
+    }
     Expect(TokenKind::Open, "'{'");
     if (current_.kind == TokenKind::Guid) Advance();
     if (type == "template") {
@@ -149,6 +158,8 @@ class XParser {
       ParseFrame(parentTransform);
     } else if (type == "Mesh") {
       ParseMesh(parentTransform);
+    } else if (type == "Material") {  // declared for meshes to refer to
+      named_.emplace_back(name, ParseMaterialBody());
     } else {
       SkipBody();
     }
