@@ -70,7 +70,8 @@ bool DecodeRle(std::span<const uint8_t> data, bool fourBit, int width, int heigh
       if (bytes & 1) in.Skip(1);
     }
   }
-  return in.Ok();
+  // Without its end marker the data is only whole when every row came.
+  return in.Ok() && y >= height;
 }
 
 }  // namespace

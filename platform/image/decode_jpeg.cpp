@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "platform/image/byte_reader.h"
 #include "platform/image/decoders.h"
@@ -16,6 +17,7 @@ struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool truncated;
 };
 
 void OnJpegError(j_common_ptr info) {
@@ -24,7 +26,11 @@ void OnJpegError(j_common_ptr info) {
   std::longjmp(error->jump, 1);
 }
 
-void OnJpegMessage(j_common_ptr, int) {}  // warnings stay quiet
+// Warnings stay quiet, but a file that ends early is a failure: the
+// library would fill the rest of the picture with grey.
+void OnJpegMessage(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegError*>(info->err)->truncated = true;
+}
 
 // Decodes into `out` (already sized by the caller after the header read).
 bool ReadScanlines(jpeg_decompress_struct& info, Raster& out, JpegError& error) {
@@ -99,8 +105,12 @@ std::optional<Raster> DecodeJpeg(FileView file, std::string& error) {
     out.dpiY = info.Y_density * 2.54;
   }
   out.pixels.resize(out.Stride() * out.height);
-  const bool ok = ReadScanlines(info, out, jpegError);
+  bool ok = ReadScanlines(info, out, jpegError);
   if (!ok) error = std::string("JPEG: ") + jpegError.message;
+  if (ok && jpegError.truncated) {
+    ok = false;
+    error = "JPEG: the file ends early";
+  }
   jpeg_destroy_decompress(&info);
   if (!ok) return std::nullopt;
   return out;
