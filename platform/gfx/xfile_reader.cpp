@@ -141,10 +141,9 @@ class XParser {
   }
   float Float() { return static_cast<float>(Number()); }
 
-  // Name [name] { [guid] body }
-  void ParseObject(const Matrix& parentTransform) {
-    const std::string type = current_.text;
-    Advance();
+  // After an object's type: its optional name, the '{' and an optional
+  // GUID. Returns the name ("" when it has none).
+  std::string OpenObject() {
     std::string name;
     if (current_.kind == TokenKind::Name) {
       name = current_.text;
@@ -152,6 +151,14 @@ class XParser {
     }
     Expect(TokenKind::Open, "'{'");
     if (current_.kind == TokenKind::Guid) Advance();
+    return name;
+  }
+
+  // Name [name] { [guid] body }
+  void ParseObject(const Matrix& parentTransform) {
+    const std::string type = current_.text;
+    Advance();
+    const std::string name = OpenObject();
     if (type == "template") {
       SkipBody();
     } else if (type == "Frame") {
@@ -188,8 +195,7 @@ class XParser {
       if (current_.kind != TokenKind::Name) Fail("a data object was expected");
       if (current_.text == "FrameTransformMatrix") {
         Advance();
-        if (current_.kind == TokenKind::Name) Advance();
-        Expect(TokenKind::Open, "'{'");
+        OpenObject();
         for (auto& row : local.m)
           for (float& value : row) value = Float();
         Expect(TokenKind::Close, "'}'");
@@ -232,9 +238,7 @@ class XParser {
       if (current_.kind != TokenKind::Name) Fail("a data object was expected");
       const std::string type = current_.text;
       Advance();
-      if (current_.kind == TokenKind::Name) Advance();
-      Expect(TokenKind::Open, "'{'");
-      if (current_.kind == TokenKind::Guid) Advance();
+      OpenObject();
       if (type == "MeshNormals") {
         normals.resize(Count());
         for (Vec3& n : normals) n = {Float(), Float(), Float()};
@@ -272,12 +276,7 @@ class XParser {
           }
           if (current_.kind != TokenKind::Name || current_.text != "Material") Fail("expected Material");
           Advance();
-          std::string name;
-          if (current_.kind == TokenKind::Name) {
-            name = current_.text;
-            Advance();
-          }
-          Expect(TokenKind::Open, "'{'");
+          const std::string name = OpenObject();
           materials.push_back(ParseMaterialBody());
           if (!name.empty()) named_.emplace_back(name, materials.back());
         }
@@ -318,8 +317,7 @@ class XParser {
       if (current_.kind != TokenKind::Name) Fail("a data object was expected");
       const std::string type = current_.text;
       Advance();
-      if (current_.kind == TokenKind::Name) Advance();
-      Expect(TokenKind::Open, "'{'");
+      OpenObject();
       if (type == "TextureFilename" || type == "TextureFileName") {
         if (current_.kind != TokenKind::String) Fail("expected a file name");
         result.textureFile = current_.text;
