@@ -33,6 +33,14 @@ TEST(ColorToD3DTest, SwapsRedAndBlueAndResolvesSystemColours) {
   EXPECT_EQ(ColorToD3D(static_cast<TColor>(0x80000005)), 0x00FFFFFFu);
 }
 
+TEST(DirectXBaseStart, ADeviceThatCannotBeMadeSaysWhy) {
+  ZXBase base;
+  EXPECT_FALSE(base.InitDevice(nullptr, 0, 768));
+  EXPECT_NE(base.LastError.find("cannot be created"), std::string::npos) << base.LastError;
+  EXPECT_FALSE(base.BeginScene());  // nothing to draw on, nothing crashes
+  EXPECT_FALSE(base.EndScene());
+}
+
 TEST_F(DirectXBaseTest, SceneClearsWithTheStartColourAndPresents) {
   ASSERT_TRUE(base->BeginScene());
   EXPECT_EQ(Pixel(10, 10), 0xC0DCC0u);
@@ -131,6 +139,10 @@ TEST_F(DirectXBaseTest, SpriteLoadsCentresAndDrawsTinted) {
   ASSERT_TRUE(sprite.LoadTextureFromStream(bmp, true, 0, 0));
   EXPECT_FLOAT_EQ(sprite.Center.x, 2);
   EXPECT_FLOAT_EQ(sprite.Center.y, 1);
+  ZSprite sized(base->Device.get());
+  ASSERT_TRUE(sized.LoadTextureFromStream(bmp, true, 32, 32));  // the size asked for
+  EXPECT_EQ(sized.Texture->Width(), 32);
+  EXPECT_FLOAT_EQ(sized.Center.y, 16);
   sprite.SetColor(0x00FF00, 160);  // green at alpha 160
   EXPECT_EQ(sprite.Color, 0xA000FF00u);
   base->SetClearColor(0);
