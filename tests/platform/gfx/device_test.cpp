@@ -208,3 +208,21 @@ TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
 
 }  // namespace
 }  // namespace platform::gfx
+
+namespace platform::gfx {
+namespace {
+
+TEST(DeviceView, AViewClosedBeforeTheDeviceIsLetGo) {
+  auto view = std::make_unique<View>();
+  std::string error;
+  auto device = Device::Create(view.get(), 64, 48, error);
+  ASSERT_TRUE(device) << error;
+  view.reset();
+  device->BeginScene();
+  device->Clear(0xFF00FF00u);
+  EXPECT_TRUE(device->EndScene());
+  EXPECT_TRUE(device->Present());  // nothing left to show it on; no harm done
+}
+
+}  // namespace
+}  // namespace platform::gfx
