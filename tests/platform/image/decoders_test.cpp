@@ -257,6 +257,21 @@ TEST(Decode, GuessesTheTypeFromTheContent) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST(Decode, HeadersClaimingHugePicturesFailWithoutTheMemory) {
+  const Picture tiny = testfixtures::Pattern(2, 2);
+  Bytes bmp = testfixtures::MakeBmp(tiny, 24);
+  bmp[18] = 0x40, bmp[19] = 0x1F, bmp[22] = 0x40, bmp[23] = 0x1F;  // 8000 x 8000
+  Bytes tga = testfixtures::MakeTga(tiny, 32, true);
+  tga[12] = 0x40, tga[13] = 0x1F, tga[14] = 0x40, tga[15] = 0x1F;
+  Bytes pcx = testfixtures::MakePcx(tiny, false);
+  pcx[10] = 0x40, pcx[11] = 0x1F;  // 8000 rows
+  for (const Bytes& file : {bmp, tga, pcx}) {
+    std::string error;
+    EXPECT_FALSE(Decode(file, error));
+    EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+  }
+}
+
 // Truncated and corrupted copies of a valid file of each format.
 class BadInput : public testing::TestWithParam<int> {};
 
