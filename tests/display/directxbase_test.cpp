@@ -7,6 +7,7 @@
 #include "platform/ui/message_box.h"
 #include "src/display/directxbase.h"
 #include "tests/platform/image/image_fixtures.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -207,6 +208,21 @@ TEST_F(DirectXBaseTest, MeshRendersLitInFrontOfTheCameraUnlessHidden) {
   const platform::gfx::Argb centre = Pixel(512, 384);
   EXPECT_GT((centre >> 16) & 0xFF, 100u);
   EXPECT_EQ(Pixel(5, 5), 0u);  // the quad does not reach the corner
+}
+
+TEST(DirectXBaseOnAView, EachPassShowsTheClearedFrameOnTheView) {
+  platform::gfx::View view;
+  view.resize(256, 192);
+  ZXBase base;
+  ASSERT_TRUE(base.InitDevice(&view, 1024, 768)) << base.LastError;
+  base.SetClearColor(0x00FF00);
+  view.show();
+  testsupport::PumpUntil([&] { return view.isValid(); });
+  ASSERT_TRUE(base.BeginScene());
+  ASSERT_TRUE(base.EndScene());
+  const QImage picture = view.grabFramebuffer();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.pixelColor(128, 96), QColor(0, 255, 0));
 }
 
 TEST(SceneObjectsWithoutDevice, ReportAndCarryOn) {
