@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/ui/message_box.h"
 #include "src/display/imagebase.h"
@@ -269,6 +270,19 @@ TEST_F(ImageBaseTest, OneBitPicturesResizeConvertAndDraw) {
   EXPECT_EQ(canvas.pixelColor(2, 3), QColor(Qt::black));
   EXPECT_EQ(canvas.pixelColor(2 + 9, 3), QColor(Qt::white));
   EXPECT_EQ(canvas.pixelColor(1, 3), QColor(Qt::red));
+}
+
+TEST(ImageBaseLifetime, AnImageThatCannotBeMadeEndsTheProgramWithCode1) {
+  EXPECT_EXIT(
+      {
+        platform::SetMessagePresenter([](const std::string& text, const std::string& caption, platform::MessageButtons) {
+          std::fprintf(stderr, "%s|%s\n", caption.c_str(), text.c_str());
+          return platform::MessageResult::Ok;
+        });
+        ZImage impossible(0, 5, 3, ZImageType::Bits8);
+      },
+      testing::ExitedWithCode(1),
+      "Prozess wird beendet\\|ZImage\\( int w, int h, int d, ZImageType type \\) fehlgeschlagen");
 }
 
 TEST(ImageBaseLifetime, ReportsBytesStillHeldAtTheStop) {
