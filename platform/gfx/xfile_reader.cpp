@@ -1,5 +1,6 @@
 #include "platform/gfx/xfile_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -72,6 +73,7 @@ class Tokenizer {
   }
 
   std::string Where() const { return "line " + std::to_string(line_) + ": "; }
+  size_t Size() const { return text_.size(); }
 
  private:
   Token Single(TokenKind kind) {
@@ -133,7 +135,10 @@ class XParser {
     Advance();
     return value;
   }
+  // A count of things that follow: each takes at least one character, so
+  // no count can be larger than the text (nothing is sized on a forged one).
   size_t Count(size_t limit = 10'000'000) {
+    limit = std::min(limit, tokens_.Size());
     const double value = Number();
     if (value < 0 || value > static_cast<double>(limit) || value != static_cast<size_t>(value))
       Fail("bad count");
@@ -184,6 +189,7 @@ class XParser {
   }
 
   void ParseFrame(const Matrix& parentTransform) {
+    if (++frameDepth_ > kMaxFrameDepth) Fail("frames nested too deeply");
     // The transform comes first in a frame, before its meshes and frames.
     Matrix local = Matrix::Identity();
     while (current_.kind != TokenKind::Close) {
@@ -204,6 +210,7 @@ class XParser {
       ParseObject(local * parentTransform);
     }
     Advance();
+    --frameDepth_;
   }
 
   void SkipReference() {
@@ -368,8 +375,11 @@ class XParser {
     }
   }
 
+  static constexpr int kMaxFrameDepth = 256;
+
   Tokenizer tokens_;
   Token current_{TokenKind::End, "", 1};
+  int frameDepth_ = 0;
   MeshData data_;
   std::vector<std::pair<std::string, MeshMaterial>> named_;
 };
