@@ -76,6 +76,7 @@ std::optional<Raster> DecodeByType(FileView file, std::string& error) {
     case FileType::PnmBinary:
       return DecodePnm(file, error);
     case FileType::Gif:
+      return DecodeGif(file, error);
     case FileType::Psd:
       error = "unsupported picture format";
       return std::nullopt;

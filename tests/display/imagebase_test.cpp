@@ -149,6 +149,8 @@ TEST_F(ImageBaseTest, OpenKeepsEachFilesOwnKind) {
       {Write("g.tga", testfixtures::MakeTga(colour, 32, true)), 4, ZImageType::Bits8},
       {Write("h.pcx", testfixtures::MakePcx(colour, false)), 3, ZImageType::Bits8},
       {Write("i.ppm", testfixtures::MakePnm(colour, '5')), 3, ZImageType::Bits8},
+      {Write("j.gif", testfixtures::MakeGif(twoTone, blackWhite)), 3, ZImageType::Bits8},
+      {Write("k.gif", testfixtures::MakeGif(twoTone, blackWhite, 0)), 4, ZImageType::Bits8},
   };
   for (const auto& c : cases) {
     ZImage image;
