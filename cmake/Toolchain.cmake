@@ -32,3 +32,19 @@ function(orvex_add_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()
+
+# Test of the program's own code against the simulated instrument: the binary
+# sits in one folder beside a copy of libusb2.so, where the program's library
+# loading finds it first (as in the program folder), and steers that same
+# instance through the simulator's control API (tests/sim/sim_library.h).
+#   orvex_add_sim_test(NAME name SOURCES ... LIBS ... [GUI])
+function(orvex_add_sim_test)
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(gui)
+  if(T_GUI)
+    set(gui GUI)
+  endif()
+  orvex_add_test(NAME ${T_NAME} SOURCES ${T_SOURCES} LIBS ${T_LIBS} sim_test_support ${gui})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ORVEX_SIM_TEST_DIR}")
+  add_dependencies(${T_NAME} orvex_sim_beside_tests)
+endfunction()

@@ -9,6 +9,12 @@ class TMainWin : public QWidget {
  public:
   explicit TMainWin(QWidget* owner = nullptr);
   ~TMainWin() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void OnShow();
 };
 
 extern TMainWin* MainWin;

@@ -1,0 +1,103 @@
+#include "src/instrument/buffers_waterfall.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "src/shell/log.h"
+
+namespace {
+
+std::uint32_t CheckedSize(int size) {
+  if (size < 0) throw std::invalid_argument("negative buffer size");
+  return static_cast<std::uint32_t>(size);
+}
+
+// The slot shown as display row i of a ring of `rowCount` slots whose next
+// write goes to `writePosition`.
+std::uint32_t SlotForDisplay(std::uint32_t writePosition, std::uint32_t i, std::uint32_t rowCount) {
+  return static_cast<std::uint32_t>((std::uint64_t{writePosition} + 1 + i) % rowCount);
+}
+
+}  // namespace
+
+// --- WaterfallBuffer ------------------------------------------------------
+
+WaterfallBuffer::WaterfallBuffer(int cols, int rows) {
+  GuardFatal("WaterfallBuffer::WaterfallBuffer", [&] {
+    ColCount = CheckedSize(cols);
+    const std::uint32_t rowCount = CheckedSize(rows);
+    cells_ = std::unique_ptr<float[]>(new float[std::size_t{ColCount} * rowCount]());
+    Rows.resize(rowCount);
+    for (std::uint32_t r = 0; r < rowCount; ++r) Rows[r] = cells_.get() + std::size_t{ColCount} * r;
+    RowCount = rowCount;
+    CurrentRow = rowCount - 1;
+  });
+}
+
+void WaterfallBuffer::SetARow(int row, const float* values) {
+  if (values == nullptr || static_cast<std::uint32_t>(row) >= RowCount) return;
+  std::copy_n(values, ColCount, Rows[row]);
+}
+
+void WaterfallBuffer::SetARow(int row, const float* values, float factor) {
+  if (values == nullptr || static_cast<std::uint32_t>(row) >= RowCount) return;
+  float* target = Rows[row];
+  for (std::uint32_t i = 0; i < ColCount; ++i) target[i] = values[i] * factor;
+}
+
+void WaterfallBuffer::Clear() {
+  std::fill_n(cells_.get(), std::size_t{ColCount} * RowCount, 0.0f);
+}
+
+void WaterfallBuffer::Advance(bool keep) {
+  if (keep) return;
+  if (++CurrentRow >= RowCount) CurrentRow = 0;
+}
+
+void WaterfallBuffer::Insert(const float* values, bool keep) {
+  SetARow(static_cast<int>(CurrentRow), values);
+  Advance(keep);
+}
+
+void WaterfallBuffer::Insert(const float* values, bool keep, float factor) {
+  SetARow(static_cast<int>(CurrentRow), values, factor);
+  Advance(keep);
+}
+
+const float* WaterfallBuffer::GetBufferForDisplay(int i) const {
+  if (static_cast<std::uint32_t>(i) >= RowCount) return nullptr;
+  return Rows[SlotForDisplay(CurrentRow, static_cast<std::uint32_t>(i), RowCount)];
+}
+
+// --- DigitalWaterBuffer ---------------------------------------------------
+
+DigitalWaterBuffer::DigitalWaterBuffer(int points, int rows) {
+  GuardFatal("DigitalWaterBuffer::DigitalWaterBuffer", [&] {
+    PointsPerRow = CheckedSize(points);
+    const std::uint32_t rowCount = CheckedSize(rows);
+    Buffers.reserve(rowCount);
+    for (std::uint32_t r = 0; r < rowCount; ++r)
+      Buffers.push_back(std::make_unique<DigitalBuffer>(static_cast<int>(PointsPerRow)));
+    RowCount = rowCount;
+  });
+}
+
+void DigitalWaterBuffer::Clear() {
+  for (const auto& buffer : Buffers) buffer->Clear();
+}
+
+void DigitalWaterBuffer::Insert(const float* values, int channel, bool keep, float factor) {
+  if (static_cast<std::uint32_t>(WriteIndex) >= RowCount) return;
+  Buffers[WriteIndex]->Copy(values, channel, factor);
+  if (keep) return;
+  if (static_cast<std::uint32_t>(++WriteIndex) >= RowCount) WriteIndex = 0;
+}
+
+const float* DigitalWaterBuffer::GetBufferForDisplay(int i, int channel) const {
+  if (static_cast<std::uint32_t>(i) >= RowCount ||
+      static_cast<std::uint32_t>(channel) >= kDigitalChannels)
+    return nullptr;
+  const std::uint32_t slot =
+      SlotForDisplay(static_cast<std::uint32_t>(WriteIndex), static_cast<std::uint32_t>(i), RowCount);
+  return Buffers[slot]->Rows[channel];
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "src/instrument/buffers_normal.h"
+
+// Ring buffers of rows for the waterfall displays. Display row i is the slot
+// (write position + 1 + i) mod rows. A worker inserts rows under DeviceLock
+// while the displays read without it (see buffers_normal.h); the write
+// position is kept across Clear.
+
+class WaterfallBuffer {
+ public:
+  // `rows` zeroed rows of `cols` floats; the first insert goes to the last slot.
+  WaterfallBuffer(int cols, int rows);
+  ~WaterfallBuffer() = default;
+  WaterfallBuffer(const WaterfallBuffer&) = delete;
+  WaterfallBuffer& operator=(const WaterfallBuffer&) = delete;
+
+  // Copies ColCount floats (times `factor`) into slot `row`; nothing for a
+  // null source or a slot past the end.
+  void SetARow(int row, const float* values);
+  void SetARow(int row, const float* values, float factor);
+  void Clear();
+  // Writes the slot CurrentRow, then moves on to the next slot unless `keep`.
+  void Insert(const float* values, bool keep);
+  void Insert(const float* values, bool keep, float factor);
+  // Display row i (oldest first); null for i >= RowCount.
+  const float* GetBufferForDisplay(int i) const;
+
+  std::vector<float*> Rows;  // RowCount rows of ColCount floats, owned
+  std::uint32_t CurrentRow = 0;  // the slot that the next Insert writes
+  std::uint32_t ColCount = 0;
+  std::uint32_t RowCount = 0;
+
+ private:
+  void Advance(bool keep);
+
+  std::unique_ptr<float[]> cells_;
+};
+
+class DigitalWaterBuffer {
+ public:
+  // `rows` cleared DigitalBuffers of `points` points; the first insert goes to slot 0.
+  DigitalWaterBuffer(int points, int rows);
+  ~DigitalWaterBuffer() = default;
+  DigitalWaterBuffer(const DigitalWaterBuffer&) = delete;
+  DigitalWaterBuffer& operator=(const DigitalWaterBuffer&) = delete;
+
+  void Clear();
+  // DigitalBuffer::Copy(values, channel, factor) into slot WriteIndex (its
+  // other channels keep their levels), then the next slot unless `keep`.
+  void Insert(const float* values, int channel, bool keep, float factor);
+  // Channel `channel` of display row i; null for i >= RowCount or a bad channel.
+  const float* GetBufferForDisplay(int i, int channel) const;
+
+  std::vector<std::unique_ptr<DigitalBuffer>> Buffers;
+  std::int32_t WriteIndex = 0;  // the slot that the next Insert writes
+  std::uint32_t PointsPerRow = 0;
+  std::uint32_t RowCount = 0;
+};
+

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The nine digital-potentiometer values of one IF filter set: four for the
+// first quad potentiometer, four for the second, one for channel 0 of the
+// third.
+struct FilterSettings {
+  std::uint8_t FirstGroup[4];
+  std::uint8_t SecondGroup[4];
+  std::uint8_t Ninth;
+};
+
+// One IF filter setting as kept in a filter file (40 bytes, raw). Bytes 0 to
+// 17 are what a PIC filter slot keeps.
+struct FilterRecord {
+  FilterSettings Settings;            // bytes 0 to 8
+  std::uint8_t AdjustmentResults[9];  // bytes 9 to 17
+  std::uint8_t Reserved[6];           // bytes 18 to 23
+  double WidthAt13Percent;            // byte 24, MHz
+  double WidthAt50Percent;            // byte 32, MHz
+};
+
+inline constexpr unsigned kFilterSlotBytes = 18;
+inline constexpr unsigned kFilterRecordBytes = 40;
+
+static_assert(sizeof(FilterSettings) == 9);
+static_assert(sizeof(FilterRecord) == kFilterRecordBytes);
+static_assert(offsetof(FilterRecord, WidthAt13Percent) == 24);
+static_assert(offsetof(FilterRecord, WidthAt50Percent) == 32);

@@ -1,0 +1,115 @@
+// Receiver tuning, split sweeps, oscillators and the set-up sequences of the
+// measuring modes.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/main_thread.h"
+#include "src/instrument/inout_iocontrol.h"
+
+namespace {
+
+constexpr double kBandEdge = 5e9;
+constexpr double kHighestFrequency = 15e9;
+constexpr double kIntermediateOffset = 5e9;
+constexpr double kLowBandDivider = 256;
+constexpr double kHighBandDivider = 512;
+// Local oscillator of the high band's first point: exactly 5 GHz.
+constexpr double kHighBandOscillatorStart = (kBandEdge + kIntermediateOffset) / kHighBandDivider;
+
+constexpr std::uint8_t kLowestTwoByteSetting = 4;
+
+constexpr double kDdsClock = 80e6;
+constexpr double kOscillatorDdsCentre = 20e6;
+constexpr double kOscillatorDdsScale = 0.004;
+constexpr double kLowOscillator = 4.962e9;
+constexpr double kHighOscillator = 5.038e9;
+constexpr double kSecondIntermediate = 27.3e6;
+
+}  // namespace
+
+bool IOControl::SetFrequency(double frequency) {
+  const double f = frequency >= 0 ? std::min(frequency, kHighestFrequency) : 0.0;
+  if (!SelectBandFor(f)) return false;
+  const double divider = f > kBandEdge ? kHighBandDivider : kLowBandDivider;
+  return SetPllFrequency((f + kIntermediateOffset) / divider);
+}
+
+bool IOControl::OscillatorSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data,
+                                double oscillatorStart, double oscillatorStep, unsigned bytesPerPoint) {
+  return bytesPerPoint == 1 ? SweepPll(count, setting, oscillatorStart, oscillatorStep, data)
+                            : SweepPll16(count, setting, oscillatorStart, oscillatorStep, data);
+}
+
+bool IOControl::SplitSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step,
+                           double start, unsigned bytesPerPoint) {
+  if (count == 0 || data == nullptr || !(start >= 0) || !(step >= 0)) return false;
+  if (bytesPerPoint == 2 && setting < kLowestTwoByteSetting) return false;
+  const double end = start + count * step;
+  SetHighBand(start > kBandEdge ? 1 : 0, false);
+
+  const double lowStart = (start + kIntermediateOffset) / kLowBandDivider;
+  const double lowStep = step / kLowBandDivider;
+  const double highStep = step / kHighBandDivider;
+  if (end <= kBandEdge) {
+    return SelectBandFor(start) && OscillatorSweep(count, setting, data, lowStart, lowStep, bytesPerPoint);
+  }
+  if (start > kBandEdge) {
+    const double highStart = (start + kIntermediateOffset) / kHighBandDivider;
+    return SelectBandFor(start) && OscillatorSweep(count, setting, data, highStart, highStep, bytesPerPoint);
+  }
+  // The sweep crosses 5 GHz: the low part up to the edge, then the rest from
+  // exactly 5 GHz in the high band.
+  const auto low = static_cast<std::uint16_t>(std::trunc((kBandEdge - start) / step));
+  if (low > 0) {
+    if (!SelectBandFor(start) || !OscillatorSweep(low, setting, data, lowStart, lowStep, bytesPerPoint)) {
+      return false;
+    }
+  }
+  if (!SelectBandFor(end)) return false;
+  const auto remaining = static_cast<std::uint16_t>(count - low);
+  if (remaining == 0) return true;
+  return OscillatorSweep(remaining, setting, data + static_cast<std::size_t>(low) * bytesPerPoint,
+                         kHighBandOscillatorStart, highStep, bytesPerPoint);
+}
+
+bool IOControl::Sweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start) {
+  return SplitSweep(count, setting, data, step, start, 1);
+}
+
+bool IOControl::Sweep16(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step,
+                        double start) {
+  return SplitSweep(count, setting, data, step, start, 2);
+}
+
+bool IOControl::TuneOscillator(double clock, double frequency) {
+  const bool ok =
+      SetDdsFrequency(1, clock, (frequency - kIntermediateOffset) * kOscillatorDdsScale + kOscillatorDdsCentre);
+  platform::ProcessMessages();
+  return ok;
+}
+
+bool IOControl::TuneOscillatorLow() { return TuneOscillator(kDdsClock + LowOscillatorCorrection, kLowOscillator); }
+
+bool IOControl::TuneOscillatorHigh() {
+  return TuneOscillator(kDdsClock + HighOscillatorCorrection, kHighOscillator);
+}
+
+bool IOControl::SetDds4(double frequency) { return SetDdsFrequency(4, kDdsClock, frequency); }
+
+bool IOControl::SetDds5(double frequency) { return SetDdsFrequency(5, kDdsClock, frequency); }
+
+bool IOControl::InitSpectrumMode() {
+  return ResetAllDds() && Initialize() && SetAttenuator(0) && SelectInput1() && TuneOscillatorLow() &&
+         SelectIfFilter(1) && SetSwitch26(false) && SelectChannel(0) && SetDds4(kSecondIntermediate) &&
+         SetDds5(kSecondIntermediate);
+}
+
+bool IOControl::InitSpectrumModeB() {
+  return ResetAllDds() && Initialize() && SetAttenuator(0) && SetControlBits(10) && TuneOscillatorLow() &&
+         SelectIfFilter(1) && SetSwitch26(false) && SelectChannel(0) && SetDds4(kSecondIntermediate) &&
+         SetDds5(kSecondIntermediate);
+}
+
+bool IOControl::InitLowFrequencyMode() {
+  return ResetAllDds() && SelectIfFilter(4) && SetSwitch26(true) && SelectChannel(0);
+}

@@ -1,0 +1,268 @@
+#include "src/instrument/buffers_normal.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "src/instrument/buffers_scaling.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+std::vector<float> LevelsOf(const NormalBuffer& buffer) {
+  return {buffer.Values.get(), buffer.Values.get() + buffer.Count};
+}
+
+std::vector<float> RowOf(const DigitalBuffer& buffer, int channel) {
+  return {buffer.Rows[channel], buffer.Rows[channel] + buffer.Count};
+}
+
+// Levels 1, 2, 3, ... in every point.
+void FillRamp(NormalBuffer& buffer) {
+  for (std::uint32_t i = 0; i < buffer.Count; ++i) buffer.SetAt(static_cast<int>(i), i + 1.0f);
+}
+
+TEST(BufferHeaderTest, SetRangeComputesPointsPerUnitAndTakesOnlyAProperLevelRange) {
+  NormalBuffer buffer(1000);
+  buffer.SetRange(1e6f, 11e6f, 0.0f, 255.0f);
+  EXPECT_FLOAT_EQ(buffer.PointsPerUnit, 1e-4f);
+  EXPECT_EQ(buffer.MinLevel, 0.0f);
+  EXPECT_EQ(buffer.MaxLevel, 255.0f);
+
+  buffer.SetRange(2e6f, 12e6f, 100.0f, 100.0f);  // min >= max: the levels stay
+  EXPECT_EQ(buffer.StartX, 2e6f);
+  EXPECT_EQ(buffer.MinLevel, 0.0f);
+  EXPECT_EQ(buffer.MaxLevel, 255.0f);
+
+  buffer.SetRange(5.0f, 5.0f, 10.0f, 20.0f);  // empty range: -1, levels untouched
+  EXPECT_EQ(buffer.PointsPerUnit, -1.0f);
+  EXPECT_EQ(buffer.MaxLevel, 255.0f);
+}
+
+TEST(BufferHeaderTest, AssignCopiesTheHeaderAndAnEmptyRangeStaysEmpty) {
+  NormalBuffer source(10);
+  source.SetRange(7.0f, 7.0f, 0.0f, 0.0f);
+  source.MinLevel = -3.0f;
+  source.MaxLevel = 9.0f;
+  NormalBuffer target(10);
+  target.Assign(&source);
+  EXPECT_EQ(target.StartX, 7.0f);
+  EXPECT_EQ(target.StopX, 7.0f);
+  EXPECT_EQ(target.PointsPerUnit, -1.0f);
+  EXPECT_EQ(target.MinLevel, -3.0f);
+  EXPECT_EQ(target.MaxLevel, 9.0f);
+  target.Assign(nullptr);
+  EXPECT_EQ(target.StartX, 7.0f);
+}
+
+TEST(NormalBufferTest, CopyIntoASmallerBufferGrowsItInsteadOfOverrunning) {
+  NormalBuffer source(8);
+  FillRamp(source);
+  source.SetRange(0.0f, 8.0f, 0.0f, 255.0f);
+  NormalBuffer target(3);
+  target.Copy(&source);
+  EXPECT_EQ(target.Count, 8u);
+  EXPECT_THAT(LevelsOf(target), ElementsAreArray(LevelsOf(source)));
+  EXPECT_EQ(target.PointsPerUnit, 1.0f);
+
+  NormalBuffer shrunk(20);
+  shrunk.Copy(&source);
+  EXPECT_EQ(shrunk.Count, 8u);
+  EXPECT_THAT(LevelsOf(shrunk), ElementsAreArray(LevelsOf(source)));
+}
+
+TEST(NormalBufferTest, CopyAndArrayConstructorsTakeEverything) {
+  NormalBuffer source(5);
+  FillRamp(source);
+  source.SetRange(10.0f, 20.0f, 1.0f, 2.0f);
+  const NormalBuffer copy(&source);
+  EXPECT_THAT(LevelsOf(copy), ElementsAre(1, 2, 3, 4, 5));
+  EXPECT_EQ(copy.StopX, 20.0f);
+  EXPECT_EQ(copy.PointsPerUnit, 0.5f);
+
+  const float levels[] = {4.0f, 5.0f, 6.0f};
+  const NormalBuffer fromArray(levels, 3);
+  EXPECT_THAT(LevelsOf(fromArray), ElementsAre(4, 5, 6));
+}
+
+TEST(NormalBufferTest, CopyAtKeepsOnlyWhatLandsInside) {
+  NormalBuffer source(4);
+  FillRamp(source);  // 1 2 3 4
+  struct Case {
+    int offset;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {0, {1, 2, 3, 4, 0, 0}},  {2, {0, 0, 1, 2, 3, 4}}, {4, {0, 0, 0, 0, 1, 2}},
+      {-2, {3, 4, 0, 0, 0, 0}}, {-4, {0, 0, 0, 0, 0, 0}}, {6, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    NormalBuffer target(6);
+    target.CopyAt(&source, c.offset);
+    EXPECT_THAT(LevelsOf(target), ElementsAreArray(c.expected)) << "offset " << c.offset;
+  }
+}
+
+TEST(NormalBufferTest, SetAtAndGetIgnorePointsOutside) {
+  NormalBuffer buffer(3);
+  buffer.SetAt(-1, 9.0f);
+  buffer.SetAt(3, 9.0f);
+  buffer.SetAt(2, 7.0f);
+  EXPECT_THAT(LevelsOf(buffer), ElementsAre(0, 0, 7));
+  EXPECT_EQ(buffer.Get(2), 7.0f);
+  EXPECT_EQ(buffer.Get(3), 0.0f);
+  EXPECT_EQ(buffer.Get(-1), 0.0f);
+}
+
+TEST(NormalBufferTest, SetStoresOnlyInsideTheRange) {
+  // 100 points over 1600 to 3200: 16 units per point.
+  struct Case {
+    double x;
+    int index;  // -1: nothing stored
+  };
+  const Case cases[] = {
+      {1600.0, 0},  {1615.9, 0},  {1616.0, 1},   {2400.0, 50},  {3199.0, 99},
+      {3200.0, -1}, {3216.0, -1}, {1599.5, -1}, {1585.0, -1}, {0.0, -1},
+  };
+  for (const Case& c : cases) {
+    NormalBuffer buffer(100);
+    buffer.SetRange(1600.0f, 3200.0f, 0.0f, 255.0f);
+    buffer.Set(c.x, 42.0f);
+    std::vector<float> expected(100, 0.0f);
+    if (c.index >= 0) expected[c.index] = 42.0f;
+    EXPECT_THAT(LevelsOf(buffer), ElementsAreArray(expected)) << "x " << c.x;
+  }
+}
+
+TEST(NormalBufferTest, SetOnAnEmptyRangeStoresNothing) {
+  NormalBuffer buffer(10);
+  buffer.SetRange(5.0f, 5.0f, 0.0f, 1.0f);
+  buffer.Set(4.0, 1.0f);
+  buffer.Set(5.0, 1.0f);
+  EXPECT_THAT(LevelsOf(buffer), ElementsAreArray(std::vector<float>(10, 0.0f)));
+}
+
+TEST(NormalBufferTest, ResizeZeroesAndKeepsTheRange) {
+  NormalBuffer buffer(4);
+  FillRamp(buffer);
+  buffer.SetRange(0.0f, 4.0f, 0.0f, 10.0f);
+  buffer.Resize(8);
+  EXPECT_EQ(buffer.Count, 8u);
+  EXPECT_THAT(LevelsOf(buffer), ElementsAreArray(std::vector<float>(8, 0.0f)));
+  EXPECT_EQ(buffer.StopX, 4.0f);
+  EXPECT_EQ(buffer.PointsPerUnit, 1.0f);
+}
+
+TEST(NormalBufferTest, FillGapsCarriesTheLastLevelOverZeros) {
+  struct Case {
+    std::vector<float> levels;
+    int from, to;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {{5, 0, 0, 7, 0}, 0, 4, {5, 5, 5, 7, 7}},
+      {{0, 0, 3, 0}, 0, 3, {0, 0, 3, 3}},
+      {{5, 0, 0, 7, 0}, 2, 100, {5, 0, 0, 7, 7}},
+      {{5, 0, 0, 7, 0}, -10, 1, {5, 5, 0, 7, 0}},
+  };
+  for (const Case& c : cases) {
+    NormalBuffer buffer(c.levels.data(), static_cast<int>(c.levels.size()));
+    buffer.FillGaps(c.from, c.to);
+    EXPECT_THAT(LevelsOf(buffer), ElementsAreArray(c.expected)) << c.from << ".." << c.to;
+  }
+}
+
+TEST(LevelToPixelTest, MapsTheLevelRangeOntoTheHeight) {
+  struct Case {
+    int height;
+    float max, min, level;
+    int row;
+  };
+  const Case cases[] = {
+      {700, 255, 0, 255, 0},   {700, 255, 0, 0, 700},    {700, 255, 0, 100, 425},
+      {700, 255, 0, 300, -123}, {700, 255, 0, -10, 727},  {100, 10, 10, 5, 0},
+      {100, 1, 0, 0.999f, 0},  {100, 1, 0, 1e30f, INT_MIN},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LevelToPixel(c.height, c.max, c.min, c.level), c.row) << "level " << c.level;
+}
+
+TEST(LevelToPixelTest, BufferFormsReadTheirOwnRangeAndTreatMissingPointsAsZero) {
+  NormalBuffer normal(2);
+  normal.SetRange(0.0f, 2.0f, 0.0f, 100.0f);
+  normal.SetAt(0, 50.0f);
+  EXPECT_EQ(NormalBuffer::LevelToPixel(&normal, 0, 200), 100);
+  EXPECT_EQ(NormalBuffer::LevelToPixel(&normal, 5, 200), 200);
+  EXPECT_EQ(NormalBuffer::LevelToPixel(nullptr, 0, 200), 0);
+
+  DigitalBuffer digital(2);
+  digital.SetRange(0.0f, 2.0f, 0.0f, 100.0f);
+  digital.SetAt(3, 1, 25.0f);
+  EXPECT_EQ(DigitalBuffer::LevelToPixel(&digital, 3, 1, 200), 150);
+  EXPECT_EQ(DigitalBuffer::LevelToPixel(&digital, 3, 2, 200), 200);
+  EXPECT_EQ(DigitalBuffer::LevelToPixel(nullptr, 3, 1, 200), 0);
+}
+
+TEST(ScaleRawLevelsTest, StretchesTheUsefulRangeAndClampsBelowIt) {
+  std::vector<std::uint8_t> bytes = {0, 63, 64, 65, 100, 160, 254, 255};
+  ScaleRawLevels(bytes.data(), bytes.size());
+  EXPECT_THAT(bytes, ElementsAre(0, 0, 0, 1, 48, 128, 253, 255));
+}
+
+TEST(DigitalBufferTest, ChannelsAreSeparateRowsAndCopyScales) {
+  DigitalBuffer buffer(4);
+  const float values[] = {1, 2, 3, 4};
+  buffer.Copy(values, 3, 0.5f);
+  buffer.Copy(values, 9, 2.0f);
+  buffer.Copy(values, 10, 1.0f);  // no such channel
+  EXPECT_THAT(RowOf(buffer, 3), ElementsAre(0.5f, 1.0f, 1.5f, 2.0f));
+  EXPECT_THAT(RowOf(buffer, 9), ElementsAre(2, 4, 6, 8));
+  EXPECT_THAT(RowOf(buffer, 0), ElementsAre(0, 0, 0, 0));
+  EXPECT_EQ(buffer.Get(3, 4), 0.0f);
+  EXPECT_EQ(buffer.Get(10, 0), 0.0f);
+
+  buffer.Clear(3);
+  EXPECT_THAT(RowOf(buffer, 3), ElementsAre(0, 0, 0, 0));
+  EXPECT_THAT(RowOf(buffer, 9), ElementsAre(2, 4, 6, 8));
+  buffer.Clear();
+  EXPECT_THAT(RowOf(buffer, 9), ElementsAre(0, 0, 0, 0));
+}
+
+TEST(DigitalBufferTest, CopyFromPlacesEveryChannelAtTheOffset) {
+  DigitalBuffer source(3);
+  for (int c = 0; c < kDigitalChannels; ++c)
+    for (int i = 0; i < 3; ++i) source.SetAt(c, i, static_cast<float>(c * 10 + i + 1));
+  DigitalBuffer target(5);
+  target.CopyFrom(&source, -1);
+  target.CopyFrom(&source, 4);
+  EXPECT_THAT(RowOf(target, 0), ElementsAre(2, 3, 0, 0, 1));
+  EXPECT_THAT(RowOf(target, 9), ElementsAre(92, 93, 0, 0, 91));
+}
+
+TEST(DigitalBufferTest, ShiftMovesEveryChannelAndZeroesTheVacatedPoints) {
+  struct Case {
+    int n;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {0, {1, 2, 3, 4, 5}}, {2, {0, 0, 1, 2, 3}},  {-2, {3, 4, 5, 0, 0}},
+      {5, {0, 0, 0, 0, 0}}, {-9, {0, 0, 0, 0, 0}}, {1, {0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    DigitalBuffer buffer(5);
+    for (int ch = 0; ch < kDigitalChannels; ++ch) {
+      const float row[] = {1, 2, 3, 4, 5};
+      buffer.Copy(row, ch, 1.0f);
+    }
+    buffer.Shift(c.n);
+    EXPECT_THAT(RowOf(buffer, 0), ElementsAreArray(c.expected)) << "shift " << c.n;
+    EXPECT_THAT(RowOf(buffer, 9), ElementsAreArray(c.expected)) << "shift " << c.n;
+  }
+}
+
+}  // namespace
