@@ -162,6 +162,11 @@ void Device::Flush() {
   batch_->Flush(linearFiltering_);
 }
 
+void Device::Finish() {
+  Flush();
+  if (context_->MakeCurrent()) context_->Gl().glFinish();
+}
+
 GlContext& Device::Context() {
   BindBackBuffer();
   return *context_;

@@ -77,6 +77,8 @@ class Device {
   void StretchTexture(const Texture& texture, float left, float top, float right, float bottom);
   // Sends all queued screen-space drawing.
   void Flush();
+  // Sends everything and waits until the driver has drawn it (for timing).
+  void Finish();
 
   // For meshes: the context, made current with the back buffer bound, and
   // the mesh shader (made on first use; null if it cannot be built).

@@ -100,6 +100,7 @@ bool DecodeInto(png_structp png, png_infop info, MemorySource& source, Raster& o
   out.height = static_cast<int>(height);
   out.channels = target.channels;
   out.bitsPerSample = target.bits;
+  out.sourceColorType = colorType;
   const size_t stride = out.Stride();
   if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row layout");
   out.pixels.resize(stride * height);

@@ -17,6 +17,7 @@ struct Raster {
   int bitsPerSample = 0;
   double dpiX = 0.0;  // 0 when the file does not say
   double dpiY = 0.0;
+  int sourceColorType = -1;  // PNG colour type of the file, -1 for other formats
   std::vector<uint8_t> pixels;
 
   size_t Stride() const { return RowBytes(width, channels, bitsPerSample); }
