@@ -101,9 +101,14 @@ int TSettingsWin::ComboSkinNumber() const {
   return number ? skin : 1;
 }
 
+bool TSettingsWin::PickColor(platform::ColorDialog& dialog, platform::ColorPanel& panel) {
+  if (!dialog.Execute(this)) return false;
+  panel.SetColor(dialog.Color);
+  return true;
+}
+
 void TSettingsWin::OnGridColorPanelClick() {
-  if (!GridColorDialog.Execute(this)) return;
-  GridColorPanel->SetColor(GridColorDialog.Color);
+  if (!PickColor(GridColorDialog, *GridColorPanel)) return;
   WriteGridAndFire();
 }
 
@@ -131,9 +136,8 @@ void TSettingsWin::OnDisplayDefaultButClick() {
 }
 
 void TSettingsWin::OnDisplayTextColorPanelClick() {
-  if (!TextColorDialog.Execute(this)) return;
-  TextColorPanel->SetColor(TextColorDialog.Color);
-  ini_->SetDisplayTextColor(TextColorDialog.Color);
+  if (!PickColor(TextColorDialog, *TextColorPanel)) return;
+  ini_->SetDisplayTextColor(TextColorPanel->Color());
   FireDisplayChange();
 }
 
@@ -143,9 +147,8 @@ void TSettingsWin::OnCBDisplayDimsClick() {
 }
 
 void TSettingsWin::OnBgColorPanelClick() {
-  if (!BgColorDialog.Execute(this)) return;
-  BgColorPanel->SetColor(BgColorDialog.Color);
-  ini_->SetDisplayBgColor(BgColorDialog.Color);
+  if (!PickColor(BgColorDialog, *BgColorPanel)) return;
+  ini_->SetDisplayBgColor(BgColorPanel->Color());
   FireDisplayChange();
 }
 
@@ -158,9 +161,8 @@ void TSettingsWin::OnSkinComboChange() {
 
 void TSettingsWin::OnSkinTextColorPanelClick() {
   SkinTextColorDialog.Color = SkinTextColorPanel->Color();
-  if (!SkinTextColorDialog.Execute(this)) return;
-  SkinTextColorPanel->SetColor(SkinTextColorDialog.Color);
-  ini_->SetSkinTextColor(SkinTextColorDialog.Color, ComboSkinNumber());
+  if (!PickColor(SkinTextColorDialog, *SkinTextColorPanel)) return;
+  ini_->SetSkinTextColor(SkinTextColorPanel->Color(), ComboSkinNumber());
   if (OnSkinChange) OnSkinChange();
 }
 

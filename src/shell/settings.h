@@ -91,6 +91,8 @@ class TSettingsWin : public QFrame {
   void ConnectHandlers();
   void ReadIni();
 
+  // Runs the dialog; the chosen colour goes into the panel. False on cancel.
+  bool PickColor(platform::ColorDialog& dialog, platform::ColorPanel& panel);
   void WriteGridAndFire();
   void FireDisplayChange();
   // The skin number in the combo box's text, 1 when it is no number.
