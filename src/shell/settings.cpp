@@ -71,6 +71,11 @@ void TSettingsWin::FillSkinList() {
   SkinTextColorPanel->SetColor(ini_->GetSkinTextColor(current));
 }
 
+void TSettingsWin::setVisible(bool visible) {
+  QFrame::setVisible(visible);
+  if (visible && !isWindow()) raise();
+}
+
 void TSettingsWin::PlaceInCorner() {
   const QWidget* parent = parentWidget();
   if (!parent) return;

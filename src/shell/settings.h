@@ -47,6 +47,8 @@ class TSettingsWin : public QFrame {
   void PlaceInCorner();
   // Top left corner on the origin of `area` (for example the display area).
   void CoverArea(const QWidget& area);
+  // Shown, it lies over the other children of its parent.
+  void setVisible(bool visible) override;
 
   // The handlers of the controls.
   void OnGridColorPanelClick();

@@ -113,6 +113,8 @@ void TSettingsWin::BuildLayout() {
   SkinCombo->setObjectName("SkinCombo");
   SkinCombo->setEditable(true);
   SkinCombo->setInsertPolicy(QComboBox::NoInsert);
+  // What the user types is the skin number, never a completion of it.
+  SkinCombo->setCompleter(nullptr);
   SkinCombo->setGeometry(12, 26, 80, 26);
   AddLabel(skin, "Text Color", 110, 32);
   SkinTextColorPanel = AddColorPanel(skin, "SkinTextColorPanel", 0xC0C0C0, 190, 22);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,10 +66,14 @@ struct Extent {
 };
 
 Extent ExtentOf(const QImage& image, QColor colour, int tolerance) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  const auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
   Extent extent;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (CountPixelsNear(image, colour, tolerance, QRect(x, y, 1, 1)) == 0) continue;
+  for (int y = 0; y < rgb.height(); ++y) {
+    for (int x = 0; x < rgb.width(); ++x) {
+      const QColor pixel = rgb.pixelColor(x, y);
+      if (!near(pixel.red(), colour.red()) || !near(pixel.green(), colour.green()) || !near(pixel.blue(), colour.blue()))
+        continue;
       if (!extent.Found()) extent = {x, y, x, y};
       extent = {std::min(extent.left, x), std::min(extent.top, y), std::max(extent.right, x), std::max(extent.bottom, y)};
     }

@@ -298,7 +298,7 @@ TEST_F(SettingsWinTest, CloseHidesTheWindow) {
   EXPECT_TRUE(window->isHidden());
 }
 
-TEST_F(SettingsWinTest, PlacementIsInTheParentsCoordinates) {
+TEST_F(SettingsWinTest, AsAChildItIsPlacedInItsParentsCoordinatesAndShownOnTop) {
   QWidget mainWindow;
   mainWindow.setGeometry(100, 80, 900, 700);
   QWidget displayPanel(&mainWindow);
@@ -313,6 +313,11 @@ TEST_F(SettingsWinTest, PlacementIsInTheParentsCoordinates) {
   window->CoverArea(displayForm);
   EXPECT_EQ(window->pos(), QPoint(34, 166));
   EXPECT_FALSE(window->isWindow());
+
+  // Shown, it lies over the children that came after it.
+  QWidget laterSibling(&mainWindow);
+  window->show();
+  EXPECT_EQ(mainWindow.children().last(), window.get());
 }
 
 }  // namespace
