@@ -107,12 +107,13 @@ void LanguageSkinTool::LoadFrameButtons() {
   WriteLogPair("Open", name, true);
   const std::unique_ptr<ZImage> darkened = DarkenedCopy(picture);
 
+  const int colour = GetSkinTextColor();
   for (int group = 1; group <= kFrameButtonGroupCount; ++group) {
     for (int button = 1; button <= kFrameButtonGroupSizes[group - 1]; ++button) {
       const std::string text = texts_.GetMenuText(group, button);
       for (ZImage* face : {&picture, darkened.get()}) {
         std::unique_ptr<QImage> bitmap = face ? SkinBitmapOf(*face) : nullptr;
-        if (bitmap) DrawCenteredText(*bitmap, text);
+        if (bitmap) DrawCenteredText(*bitmap, text, colour);
         frameButtons_[group - 1].push_back(std::move(bitmap));
       }
     }

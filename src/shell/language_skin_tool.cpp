@@ -92,9 +92,9 @@ bool LanguageSkinTool::OpenSkinPicture(ZImage& image, SkinPicture kind, int inde
   return image.Open(FindSkinPicture(AppDir, kind, skin_, index));
 }
 
-void LanguageSkinTool::DrawCenteredText(QImage& bitmap, const std::string& text) const {
+void LanguageSkinTool::DrawCenteredText(QImage& bitmap, const std::string& text, int bgrColor) {
   const QString caption = QString::fromStdString(text);
   const QSize size = SkinCaptionSize(caption);
   DrawSkinCaption(bitmap, caption, QPoint((bitmap.width() - size.width()) / 2, (bitmap.height() - size.height()) / 2),
-                  GetSkinTextColor());
+                  bgrColor);
 }

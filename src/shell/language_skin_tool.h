@@ -86,6 +86,8 @@ class LanguageSkinTool {
   std::string GetHelpText(int item) const { return texts_.GetHelpText(item); }
   std::string GetControlFrameText(int item) const { return texts_.GetControlFrameText(item); }
   std::string GetFreqControlText(int item) const { return texts_.GetFreqControlText(item); }
+  // The text of button `item` of the menu of main button `group` (1 to 9).
+  std::string GetMenuText(int group, int item) const { return texts_.GetMenuText(group, item); }
 
   // The next step of the 1-2-5 series of the frequency control's span.
   static double RoundToScaleStep(bool up, double value);
@@ -104,7 +106,7 @@ class LanguageSkinTool {
   void LoadPanels();
   void LoadUpDownImages();
   // Writes `text` centred in both directions in the caption style.
-  void DrawCenteredText(QImage& bitmap, const std::string& text) const;
+  static void DrawCenteredText(QImage& bitmap, const std::string& text, int bgrColor);
   // Opens a picture of the current skin by the extension rule.
   bool OpenSkinPicture(ZImage& image, SkinPicture kind, int index) const;
 
