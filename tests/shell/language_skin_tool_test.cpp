@@ -167,6 +167,20 @@ TEST(LanguageSkinToolTest, AMissingPictureLeavesOnlyItsOwnEntryEmpty) {
   EXPECT_TRUE(HasLine(folder.Log(), "Open     " + folder.Folder() + "Elements/FrameBut101101.jpg"));
 }
 
+TEST(LanguageSkinToolTest, AFrameButtonPictureThatDoesNotOpenLeavesEveryGroupEmpty) {
+  SkinProgramFolder folder;
+  WriteSkinPictures(folder, 1, kGrey);
+  const std::string name = folder.Folder() + Base(SkinPicture::FrameButton, 1, 1) + ".jpg";
+  std::filesystem::resize_file(name, 20);  // cut short: no longer a picture
+  const auto tool = MakeTool(folder, 1, 0);
+  for (int group = 1; group <= 9; ++group) {
+    for (int button = 1; button <= 6; ++button) EXPECT_EQ(tool->GetFrameButtonImage(group, button, true), nullptr);
+  }
+  EXPECT_EQ(tool->GetUpDownImage(1, false), nullptr);
+  EXPECT_NE(tool->GetMainButtonBitmap(1, false), nullptr);
+  EXPECT_TRUE(HasLine(folder.Log(), "Fehler Open     " + name));
+}
+
 TEST(LanguageSkinToolTest, MainButtonCaptionsSitCentredAtTheBottomInTheSkinTextColour) {
   SkinProgramFolder folder;
   WriteSkinPictures(folder, 1, kGrey);

@@ -120,6 +120,8 @@ TEST_F(SettingsWinTest, StoredValuesOutsideTheControlsShowAsTheNearestOrFirstCho
 
 TEST_F(SettingsWinTest, TheSkinListHoldsTheStagedSkinsAndSelectsTheCurrentOne) {
   SkinProgramFolder staged(kStagedProgramFolder);
+  // A skin whose panel 1 is only a ".tga" loads, but is not listed.
+  staged.WritePicture(SkinPictureBaseName(SkinPicture::Panel, 3, 1), ".tga", testsupport::SolidPicture(8, 8, Qt::gray));
   staged.Settings().SetSkinNumber(2);
   staged.Settings().SetSkinTextColor(0x00FFFF, 2);
   const auto window = MakeWindow(staged);
