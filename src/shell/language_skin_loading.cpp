@@ -125,8 +125,9 @@ void LanguageSkinTool::LoadUpDownImages() {
   ZImage picture;
   if (!OpenSkinPicture(picture, SkinPicture::FrameButton, 1)) return;
   const std::unique_ptr<ZImage> darkened = DarkenedCopy(picture);
+  const ZImage* const sources[] = {&picture, darkened.get()};
   for (const UpDownFace& face : kUpDownFaces) {
-    for (const ZImage* source : {static_cast<const ZImage*>(&picture), static_cast<const ZImage*>(darkened.get())}) {
+    for (const ZImage* source : sources) {
       std::unique_ptr<ZImage> copy = source ? source->Clone() : nullptr;
       if (copy && copy->ToRGBA(kOpaque, ImageROI{})) BlendSymbol(*copy, GetSymbol(face.symbol), face.at);
       upDown_.push_back(copy ? SkinBitmapOf(*copy) : nullptr);
