@@ -46,6 +46,7 @@ QPixmap FlagPicture(std::array<int, 3> stripes, bool vertical) {
 QLabel* AddLabel(QWidget* parent, const QString& caption, int left, int top) {
   auto* label = new QLabel(caption, parent);
   label->move(left, top);
+  label->adjustSize();
   return label;
 }
 
@@ -105,6 +106,7 @@ void TSettingsWin::BuildLayout() {
   CBDisplayDims = new QCheckBox("Show Dimensions", displayGroup);
   CBDisplayDims->setObjectName("CBDisplayDims");
   CBDisplayDims->move(12, 64);
+  CBDisplayDims->adjustSize();
   AddLabel(displayGroup, "Background Color", 12, 104);
   BgColorPanel = AddColorPanel(displayGroup, "BgColorPanel", 0x000000, 140, 94);
 
@@ -141,6 +143,7 @@ void TSettingsWin::BuildLayout() {
     language.button = new QRadioButton(language.caption, skin);
     language.button->setObjectName(language.name);
     language.button->move(312, top);
+    language.button->adjustSize();
   }
   RBLang1->setChecked(true);
 
