@@ -104,6 +104,32 @@ void BM_FrameOfThreeDisplaysAndWaterfall(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfThreeDisplaysAndWaterfall)->Unit(benchmark::kMillisecond);
 
+// The parts of a frame on their own: the three displays' lines, and the
+// clear, present and showing on the view.
+void BM_ThreeDisplaysLinesOnly(benchmark::State& state) {
+  Scene& scene = TheScene();
+  platform::gfx::Line line(*scene.device);
+  int frame = 0;
+  for (auto _ : state) {
+    for (int d = 0; d < 3; ++d) DrawDisplay(line, 10 + 250 * d, frame++);
+    scene.device->Finish();
+  }
+}
+BENCHMARK(BM_ThreeDisplaysLinesOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ClearAndPresentOnly(benchmark::State& state) {
+  Scene& scene = TheScene();
+  for (auto _ : state) {
+    scene.device->BeginScene();
+    scene.device->Clear(0xFF000000u);
+    scene.device->EndScene();
+    scene.device->Present();
+    scene.device->Finish();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_ClearAndPresentOnly)->Unit(benchmark::kMillisecond);
+
 platform::image::Bytes SkinJpeg() {
   QImage picture(800, 600, QImage::Format_RGB888);
   for (int y = 0; y < 600; ++y)

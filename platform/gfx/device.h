@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -93,7 +95,7 @@ class Device {
   bool BindBackBuffer();
 
   std::shared_ptr<GlContext> context_;
-  View* view_ = nullptr;
+  QPointer<View> view_;  // cleared by Qt if the view goes first
   int width_ = 0;
   int height_ = 0;
   std::array<unsigned, 2> framebuffers_{};

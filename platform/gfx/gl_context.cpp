@@ -71,22 +71,35 @@ bool GlContext::MakeCurrent() {
   return context_->makeCurrent(surface_.get());
 }
 
+namespace {
+
+// Whether a shader or program built; on failure its log goes to `error`
+// and it is deleted.
+template <typename GetStatus, typename GetLog, typename Delete>
+bool Built(GLuint object, GLenum statusKind, GetStatus getStatus, GetLog getLog, Delete remove,
+           const char* what, std::string& error) {
+  GLint ok = 0;
+  getStatus(object, statusKind, &ok);
+  if (ok) return true;
+  char log[1024] = "";
+  getLog(object, sizeof log, nullptr, log);
+  error = std::string(what) + ": " + log;
+  remove(object);
+  return false;
+}
+
+}  // namespace
+
 unsigned CompileProgram(QOpenGLFunctions_3_3_Core& gl, const char* vertexSource,
                         const char* fragmentSource, std::string& error) {
   auto compile = [&](GLenum kind, const char* source) -> GLuint {
     const GLuint shader = gl.glCreateShader(kind);
     gl.glShaderSource(shader, 1, &source, nullptr);
     gl.glCompileShader(shader);
-    GLint ok = 0;
-    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = "";
-      gl.glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-      error = std::string("shader: ") + log;
-      gl.glDeleteShader(shader);
-      return 0;
-    }
-    return shader;
+    const bool ok = Built(
+        shader, GL_COMPILE_STATUS, [&](auto... a) { gl.glGetShaderiv(a...); },
+        [&](auto... a) { gl.glGetShaderInfoLog(a...); }, [&](GLuint s) { gl.glDeleteShader(s); }, "shader", error);
+    return ok ? shader : 0;
   };
   const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
   if (!vertex) return 0;
@@ -101,16 +114,10 @@ unsigned CompileProgram(QOpenGLFunctions_3_3_Core& gl, const char* vertexSource,
   gl.glLinkProgram(program);
   gl.glDeleteShader(vertex);
   gl.glDeleteShader(fragment);
-  GLint ok = 0;
-  gl.glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = "";
-    gl.glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("program: ") + log;
-    gl.glDeleteProgram(program);
-    return 0;
-  }
-  return program;
+  const bool ok = Built(
+      program, GL_LINK_STATUS, [&](auto... a) { gl.glGetProgramiv(a...); },
+      [&](auto... a) { gl.glGetProgramInfoLog(a...); }, [&](GLuint p) { gl.glDeleteProgram(p); }, "program", error);
+  return ok ? program : 0;
 }
 
 }  // namespace platform::gfx

@@ -19,16 +19,28 @@ void Line::Draw(const Vec2* points, int count, Argb color) {
   // Pixel centres lie on whole coordinates; OpenGL's lie on halves.
   constexpr float kCentre = 0.5f;
 
+  // Wide polylines: segments reach half the width past their inner
+  // joints (and past both ends of a closed line), so corners are filled.
+  const bool closed = count > 2 && points[0].x == points[count - 1].x && points[0].y == points[count - 1].y;
+  const float joint = width_ > 1.0f ? halfWidth : 0.0f;
+
   thread_local std::vector<Vertex2D> quads;
   quads.clear();
   quads.reserve(static_cast<size_t>(count - 1) * 6);
   for (int i = 0; i + 1 < count; ++i) {
-    const float x0 = points[i].x + kCentre, y0 = points[i].y + kCentre;
-    const float x1 = points[i + 1].x + kCentre, y1 = points[i + 1].y + kCentre;
+    float x0 = points[i].x + kCentre, y0 = points[i].y + kCentre;
+    float x1 = points[i + 1].x + kCentre, y1 = points[i + 1].y + kCentre;
     const float dx = x1 - x0, dy = y1 - y0;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0.0f) continue;
-    const float nx = -dy / length * reach, ny = dx / length * reach;
+    const float ux = dx / length, uy = dy / length;
+    const float before = (i > 0 || closed) ? joint : 0.0f;
+    const float after = (i + 2 < count || closed) ? joint : 0.0f;
+    x0 -= ux * before;
+    y0 -= uy * before;
+    x1 += ux * after;
+    y1 += uy * after;
+    const float nx = -uy * reach, ny = ux * reach;
     const Vertex2D a{x0 + nx, y0 + ny, 0, 0, color, reach, coverageHalfWidth};
     const Vertex2D b{x0 - nx, y0 - ny, 0, 0, color, -reach, coverageHalfWidth};
     const Vertex2D c{x1 + nx, y1 + ny, 0, 0, color, reach, coverageHalfWidth};

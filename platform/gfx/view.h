@@ -9,6 +9,8 @@ namespace platform::gfx {
 // The window a device presents to: it shows the last presented frame
 // stretched over its whole area. Child widgets (labels, panels) lie on top.
 // Mouse positions map back to the device's back buffer by the same scale.
+// The view shows frames once it has been shown (a view never shown has no
+// context that shares the device's frames).
 class View : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core {
  public:
   explicit View(QWidget* parent = nullptr);

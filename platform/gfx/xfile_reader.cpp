@@ -1,5 +1,6 @@
 #include "platform/gfx/xfile_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -72,6 +73,7 @@ class Tokenizer {
   }
 
   std::string Where() const { return "line " + std::to_string(line_) + ": "; }
+  size_t Size() const { return text_.size(); }
 
  private:
   Token Single(TokenKind kind) {
@@ -133,7 +135,10 @@ class XParser {
     Advance();
     return value;
   }
+  // A count of things that follow: each takes at least one character, so
+  // no count can be larger than the text (nothing is sized on a forged one).
   size_t Count(size_t limit = 10'000'000) {
+    limit = std::min(limit, tokens_.Size());
     const double value = Number();
     if (value < 0 || value > static_cast<double>(limit) || value != static_cast<size_t>(value))
       Fail("bad count");
@@ -141,10 +146,9 @@ class XParser {
   }
   float Float() { return static_cast<float>(Number()); }
 
-  // Name [name] { [guid] body }
-  void ParseObject(const Matrix& parentTransform) {
-    const std::string type = current_.text;
-    Advance();
+  // After an object's type: its optional name, the '{' and an optional
+  // GUID. Returns the name ("" when it has none).
+  std::string OpenObject() {
     std::string name;
     if (current_.kind == TokenKind::Name) {
       name = current_.text;
@@ -152,6 +156,14 @@ class XParser {
     }
     Expect(TokenKind::Open, "'{'");
     if (current_.kind == TokenKind::Guid) Advance();
+    return name;
+  }
+
+  // Name [name] { [guid] body }
+  void ParseObject(const Matrix& parentTransform) {
+    const std::string type = current_.text;
+    Advance();
+    const std::string name = OpenObject();
     if (type == "template") {
       SkipBody();
     } else if (type == "Frame") {
@@ -177,6 +189,7 @@ class XParser {
   }
 
   void ParseFrame(const Matrix& parentTransform) {
+    if (++frameDepth_ > kMaxFrameDepth) Fail("frames nested too deeply");
     // The transform comes first in a frame, before its meshes and frames.
     Matrix local = Matrix::Identity();
     while (current_.kind != TokenKind::Close) {
@@ -188,8 +201,7 @@ class XParser {
       if (current_.kind != TokenKind::Name) Fail("a data object was expected");
       if (current_.text == "FrameTransformMatrix") {
         Advance();
-        if (current_.kind == TokenKind::Name) Advance();
-        Expect(TokenKind::Open, "'{'");
+        OpenObject();
         for (auto& row : local.m)
           for (float& value : row) value = Float();
         Expect(TokenKind::Close, "'}'");
@@ -198,6 +210,7 @@ class XParser {
       ParseObject(local * parentTransform);
     }
     Advance();
+    --frameDepth_;
   }
 
   void SkipReference() {
@@ -232,9 +245,7 @@ class XParser {
       if (current_.kind != TokenKind::Name) Fail("a data object was expected");
       const std::string type = current_.text;
       Advance();
-      if (current_.kind == TokenKind::Name) Advance();
-      Expect(TokenKind::Open, "'{'");
-      if (current_.kind == TokenKind::Guid) Advance();
+      OpenObject();
       if (type == "MeshNormals") {
         normals.resize(Count());
         for (Vec3& n : normals) n = {Float(), Float(), Float()};
@@ -272,12 +283,7 @@ class XParser {
           }
           if (current_.kind != TokenKind::Name || current_.text != "Material") Fail("expected Material");
           Advance();
-          std::string name;
-          if (current_.kind == TokenKind::Name) {
-            name = current_.text;
-            Advance();
-          }
-          Expect(TokenKind::Open, "'{'");
+          const std::string name = OpenObject();
           materials.push_back(ParseMaterialBody());
           if (!name.empty()) named_.emplace_back(name, materials.back());
         }
@@ -318,8 +324,7 @@ class XParser {
       if (current_.kind != TokenKind::Name) Fail("a data object was expected");
       const std::string type = current_.text;
       Advance();
-      if (current_.kind == TokenKind::Name) Advance();
-      Expect(TokenKind::Open, "'{'");
+      OpenObject();
       if (type == "TextureFilename" || type == "TextureFileName") {
         if (current_.kind != TokenKind::String) Fail("expected a file name");
         result.textureFile = current_.text;
@@ -370,8 +375,11 @@ class XParser {
     }
   }
 
+  static constexpr int kMaxFrameDepth = 256;
+
   Tokenizer tokens_;
   Token current_{TokenKind::End, "", 1};
+  int frameDepth_ = 0;
   MeshData data_;
   std::vector<std::pair<std::string, MeshMaterial>> named_;
 };

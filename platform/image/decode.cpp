@@ -1,5 +1,6 @@
 #include <cstring>
 #include <fstream>
+#include <new>
 
 #include "platform/image/decoders.h"
 #include "platform/image/pixel_ops.h"
@@ -55,7 +56,9 @@ FileType GuessFileType(FileView file) {
   return FileType::Unknown;
 }
 
-std::optional<Raster> Decode(FileView file, std::string& error) {
+namespace {
+
+std::optional<Raster> DecodeByType(FileView file, std::string& error) {
   switch (GuessFileType(file)) {
     case FileType::Bmp:
       return DecodeBmp(file, error);
@@ -73,6 +76,7 @@ std::optional<Raster> Decode(FileView file, std::string& error) {
     case FileType::PnmBinary:
       return DecodePnm(file, error);
     case FileType::Gif:
+      return DecodeGif(file, error);
     case FileType::Psd:
       error = "unsupported picture format";
       return std::nullopt;
@@ -80,6 +84,17 @@ std::optional<Raster> Decode(FileView file, std::string& error) {
       break;
   }
   error = "unknown picture format";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Raster> Decode(FileView file, std::string& error) {
+  try {
+    return DecodeByType(file, error);
+  } catch (const std::bad_alloc&) {
+    error = "the picture is too large for the memory";
+  }
   return std::nullopt;
 }
 

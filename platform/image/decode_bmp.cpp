@@ -173,12 +173,12 @@ std::optional<Raster> DecodeBmp(FileView file, std::string& error) {
   out.bitsPerSample = bitCount == 1 ? 1 : 8;
   out.channels = bitCount == 1 ? 1 : (bitCount == 32 ? 4 : 3);
   const size_t outStride = out.Stride();
-  out.pixels.assign(outStride * h, 0);
   auto outRow = [&](int fileRow) {
     return out.pixels.data() + static_cast<size_t>(topDown ? fileRow : h - 1 - fileRow) * outStride;
   };
 
   if (compression == kRle4 || compression == kRle8) {
+    out.pixels.assign(outStride * h, 0);
     std::vector<uint8_t> indices;
     if (!DecodeRle(data, compression == kRle4, w, h, indices)) {
       error = "BMP: RLE data truncated";
@@ -203,6 +203,7 @@ std::optional<Raster> DecodeBmp(FileView file, std::string& error) {
     error = "BMP: pixel data truncated";
     return std::nullopt;
   }
+  out.pixels.assign(outStride * h, 0);
 
   MaskChannel red, green, blue, alpha;
   const bool useMasks = compression == kBitFields || compression == kAlphaBitFields;

@@ -34,6 +34,11 @@ std::optional<Raster> DecodePcx(FileView file, std::string& error) {
 
   // Decode all scan lines (planes after each other per line).
   const size_t lineBytes = static_cast<size_t>(bytesPerLine) * planes;
+  // Every run byte gives at most 63 bytes: a short file cannot hold more.
+  if (lineBytes * height > file.size() * 63) {
+    error = "PCX: pixel data truncated";
+    return std::nullopt;
+  }
   std::vector<uint8_t> lines(lineBytes * height);
   in.Seek(128);
   size_t done = 0;

@@ -74,13 +74,13 @@ std::optional<Raster> DecodeTga(FileView file, std::string& error) {
 
   const int pixelBytes = (bits + 7) / 8;
   const size_t pixelCount = static_cast<size_t>(width) * height;
+  if (in.Remaining() < (rle ? pixelCount / 128 : pixelCount * pixelBytes)) {
+    error = "TGA: pixel data truncated";
+    return std::nullopt;
+  }
   std::vector<uint8_t> packed(pixelCount * pixelBytes);
   if (!rle) {
     auto raw = in.Take(packed.size());
-    if (!in.Ok()) {
-      error = "TGA: pixel data truncated";
-      return std::nullopt;
-    }
     std::copy(raw.begin(), raw.end(), packed.begin());
   } else {
     size_t done = 0;

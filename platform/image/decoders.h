@@ -28,6 +28,8 @@ std::optional<Raster> DecodePng(FileView file, std::string& error);
 std::optional<Raster> DecodePcx(FileView file, std::string& error);
 // Bilevel -> 1-bit; 16-bit grey -> 16-bit grey; anything else -> RGBA.
 std::optional<Raster> DecodeTiff(FileView file, std::string& error);
+// First picture: RGBA when it has a transparent colour, else RGB.
+std::optional<Raster> DecodeGif(FileView file, std::string& error);
 // 8-bit grey -> grey; 32-bit -> RGBA; everything else -> RGB.
 std::optional<Raster> DecodeTga(FileView file, std::string& error);
 // P1/P4 -> 1-bit; P2/P5 -> grey; P3/P6 -> RGB (16-bit maxima scaled to 8).

@@ -81,9 +81,11 @@ Taps MakeTaps(int sourceSize, int targetSize, ResizeFilter filter) {
   return taps;
 }
 
-template <typename Sample>
-void ResizeTyped(const PixelView& source, int channels, uint8_t* target, int targetWidth,
-                 int targetHeight, size_t targetStride, ResizeFilter filter) {
+// Channels is a template argument so the tap loops unroll per pixel.
+template <typename Sample, int Channels>
+void ResizeTyped(const PixelView& source, uint8_t* target, int targetWidth, int targetHeight,
+                 size_t targetStride, ResizeFilter filter) {
+  constexpr int channels = Channels;
   constexpr float kMax = static_cast<float>(static_cast<Sample>(~Sample{0}));
   auto sourceRow = [&](int y) { return reinterpret_cast<const Sample*>(source.data + source.stride * y); };
   auto targetRow = [&](int y) { return reinterpret_cast<Sample*>(target + targetStride * y); };
@@ -118,9 +120,9 @@ void ResizeTyped(const PixelView& source, int channels, uint8_t* target, int tar
     for (int x = 0; x < targetWidth; ++x) {
       const float* w = horizontal.weights.data() + static_cast<size_t>(x) * horizontal.maxTaps;
       const Sample* s = src + static_cast<size_t>(horizontal.first[x]) * channels;
-      float sum[4] = {0, 0, 0, 0};
+      float sum[Channels] = {};
       for (int k = 0; k < horizontal.count[x]; ++k)
-        for (int c = 0; c < channels; ++c) sum[c] += w[k] * s[k * channels + c];
+        for (int c = 0; c < Channels; ++c) sum[c] += w[k] * s[k * Channels + c];
       for (int c = 0; c < channels; ++c) dst[x * channels + c] = sum[c];
     }
   }
@@ -141,12 +143,27 @@ void ResizeTyped(const PixelView& source, int channels, uint8_t* target, int tar
 
 }  // namespace
 
+template <typename Sample>
+void ResizeSamples(const PixelView& source, int channels, uint8_t* target, int targetWidth,
+                   int targetHeight, size_t targetStride, ResizeFilter filter) {
+  switch (channels) {
+    case 1:
+      return ResizeTyped<Sample, 1>(source, target, targetWidth, targetHeight, targetStride, filter);
+    case 2:
+      return ResizeTyped<Sample, 2>(source, target, targetWidth, targetHeight, targetStride, filter);
+    case 3:
+      return ResizeTyped<Sample, 3>(source, target, targetWidth, targetHeight, targetStride, filter);
+    default:
+      return ResizeTyped<Sample, 4>(source, target, targetWidth, targetHeight, targetStride, filter);
+  }
+}
+
 void ResizePixels(const PixelView& source, int channels, int sampleBytes, uint8_t* target,
                   int targetWidth, int targetHeight, size_t targetStride, ResizeFilter filter) {
   if (sampleBytes == 2)
-    ResizeTyped<uint16_t>(source, channels, target, targetWidth, targetHeight, targetStride, filter);
+    ResizeSamples<uint16_t>(source, channels, target, targetWidth, targetHeight, targetStride, filter);
   else
-    ResizeTyped<uint8_t>(source, channels, target, targetWidth, targetHeight, targetStride, filter);
+    ResizeSamples<uint8_t>(source, channels, target, targetWidth, targetHeight, targetStride, filter);
 }
 
 void ResizeOneBit(const PixelView& source, uint8_t* target, int targetWidth, int targetHeight,

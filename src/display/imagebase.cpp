@@ -129,9 +129,15 @@ bool ZImage::Adopt(platform::image::Raster&& raster, int newDepth, ZImageType ne
 bool ZImage::Valid() const { return width != 0 && height != 0 && depth >= 0 && depth <= 4 && data != nullptr; }
 
 bool ZImage::Copy(const ZImage* src) {
-  if (!src || !src->Valid() || src == this || !AllocImage(src->width, src->height, src->depth, src->type)) {
-    if (src != this) ImageLog("Copy( ZImage * src ) fehlgeschlagen");
-    return src == this && Valid();
+  if (src == this) return Valid();
+  if (!src || !src->Valid()) {
+    ImageLog("Copy( ZImage * src ) fehlgeschlagen");
+    return false;
+  }
+  Release();
+  if (!AllocImage(src->width, src->height, src->depth, src->type)) {
+    ImageLog("Copy( ZImage * src ) fehlgeschlagen");
+    return false;
   }
   std::memcpy(data, src->data, static_cast<size_t>(stride) * height);
   resolution = src->resolution;

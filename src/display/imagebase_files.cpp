@@ -44,6 +44,7 @@ bool ZImage::Open(const std::string& fileName) {
   std::optional<img::Raster> raster;
   switch (fileType) {
     case img::FileType::Bmp:
+    case img::FileType::Gif:
     case img::FileType::Jpeg:
     case img::FileType::Png:
     case img::FileType::Pcx:
@@ -70,9 +71,11 @@ bool ZImage::Open(const std::string& fileName) {
   const bool keepGrey = raster->channels == 1 && (fileType == img::FileType::Jpeg || fileType == img::FileType::Png);
   if (keepGrey) return Adopt(std::move(*raster), 1, ZImageType::Bits8);
   // Alpha is kept where the file has a real alpha channel: 32-bit bitmaps
-  // and targas, and PNG pictures of colour type 6.
+  // and targas, GIF pictures with a transparent colour, and PNG pictures
+  // of colour type 6.
   const bool keepAlpha = raster->channels == 4 &&
                          (fileType == img::FileType::Bmp || fileType == img::FileType::Tga ||
+                          fileType == img::FileType::Gif ||
                           (fileType == img::FileType::Png && raster->sourceColorType == 6));
   const int channels = keepAlpha ? 4 : 3;
   img::Raster converted = img::ConvertTo8Bit(*raster, channels);

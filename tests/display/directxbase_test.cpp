@@ -7,6 +7,7 @@
 #include "platform/ui/message_box.h"
 #include "src/display/directxbase.h"
 #include "tests/platform/image/image_fixtures.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -31,6 +32,14 @@ TEST(ColorToD3DTest, SwapsRedAndBlueAndResolvesSystemColours) {
   EXPECT_EQ(ColorToD3D(0x123456), 0x00563412u);
   // clWindow (system colour 5) is white.
   EXPECT_EQ(ColorToD3D(static_cast<TColor>(0x80000005)), 0x00FFFFFFu);
+}
+
+TEST(DirectXBaseStart, ADeviceThatCannotBeMadeSaysWhy) {
+  ZXBase base;
+  EXPECT_FALSE(base.InitDevice(nullptr, 0, 768));
+  EXPECT_NE(base.LastError.find("cannot be created"), std::string::npos) << base.LastError;
+  EXPECT_FALSE(base.BeginScene());  // nothing to draw on, nothing crashes
+  EXPECT_FALSE(base.EndScene());
 }
 
 TEST_F(DirectXBaseTest, SceneClearsWithTheStartColourAndPresents) {
@@ -131,6 +140,10 @@ TEST_F(DirectXBaseTest, SpriteLoadsCentresAndDrawsTinted) {
   ASSERT_TRUE(sprite.LoadTextureFromStream(bmp, true, 0, 0));
   EXPECT_FLOAT_EQ(sprite.Center.x, 2);
   EXPECT_FLOAT_EQ(sprite.Center.y, 1);
+  ZSprite sized(base->Device.get());
+  ASSERT_TRUE(sized.LoadTextureFromStream(bmp, true, 32, 32));  // the size asked for
+  EXPECT_EQ(sized.Texture->Width(), 32);
+  EXPECT_FLOAT_EQ(sized.Center.y, 16);
   sprite.SetColor(0x00FF00, 160);  // green at alpha 160
   EXPECT_EQ(sprite.Color, 0xA000FF00u);
   base->SetClearColor(0);
@@ -195,6 +208,21 @@ TEST_F(DirectXBaseTest, MeshRendersLitInFrontOfTheCameraUnlessHidden) {
   const platform::gfx::Argb centre = Pixel(512, 384);
   EXPECT_GT((centre >> 16) & 0xFF, 100u);
   EXPECT_EQ(Pixel(5, 5), 0u);  // the quad does not reach the corner
+}
+
+TEST(DirectXBaseOnAView, EachPassShowsTheClearedFrameOnTheView) {
+  platform::gfx::View view;
+  view.resize(256, 192);
+  ZXBase base;
+  ASSERT_TRUE(base.InitDevice(&view, 1024, 768)) << base.LastError;
+  base.SetClearColor(0x00FF00);
+  view.show();
+  testsupport::PumpUntil([&] { return view.isValid(); });
+  ASSERT_TRUE(base.BeginScene());
+  ASSERT_TRUE(base.EndScene());
+  const QImage picture = view.grabFramebuffer();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.pixelColor(128, 96), QColor(0, 255, 0));
 }
 
 TEST(SceneObjectsWithoutDevice, ReportAndCarryOn) {

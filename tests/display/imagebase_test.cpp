@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/ui/message_box.h"
 #include "src/display/imagebase.h"
@@ -147,6 +149,8 @@ TEST_F(ImageBaseTest, OpenKeepsEachFilesOwnKind) {
       {Write("g.tga", testfixtures::MakeTga(colour, 32, true)), 4, ZImageType::Bits8},
       {Write("h.pcx", testfixtures::MakePcx(colour, false)), 3, ZImageType::Bits8},
       {Write("i.ppm", testfixtures::MakePnm(colour, '5')), 3, ZImageType::Bits8},
+      {Write("j.gif", testfixtures::MakeGif(twoTone, blackWhite)), 3, ZImageType::Bits8},
+      {Write("k.gif", testfixtures::MakeGif(twoTone, blackWhite, 0)), 4, ZImageType::Bits8},
   };
   for (const auto& c : cases) {
     ZImage image;
@@ -243,6 +247,44 @@ TEST_F(ImageBaseTest, SkinResizeAndBitmaps) {
   ASSERT_TRUE(mono);
   EXPECT_EQ(mono->pixelColor(0, 0), QColor(Qt::black));
   EXPECT_EQ(mono->pixelColor(1, 0), QColor(Qt::white));
+}
+
+TEST_F(ImageBaseTest, OneBitPicturesResizeConvertAndDraw) {
+  ZImage bits(16, 4, 0, ZImageType::Bits8);
+  ASSERT_TRUE(bits.FillRect({0, 0, 8, 4}, 1));  // left half black
+  ASSERT_TRUE(bits.DrawEllipse({12, 2}, 1, 1, 1, true));
+  auto small = bits.Resize_C({0, 0, 8, 2}, {0, 0, 0, 0}, 17);  // 1-bit takes mode 16
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->depth, 0);
+  EXPECT_EQ(small->data[0] & 0xF0, 0xF0);
+  auto rgb = bits.ToRGB_C({6, 0, 10, 1});
+  ASSERT_TRUE(rgb);
+  EXPECT_EQ(rgb->width, 4);
+  // Through grey a set bit becomes 255, as OneBitToGray_C makes it.
+  EXPECT_EQ(rgb->data[0], 255);
+  EXPECT_EQ(rgb->data[2 * 3], 0);
+
+  QImage canvas(20, 10, QImage::Format_RGB32);
+  canvas.fill(Qt::red);
+  QPainter painter(&canvas);
+  ASSERT_TRUE(bits.DrawToCanvas(&painter, 2, 3, {0, 0, 0, 0}));
+  painter.end();
+  EXPECT_EQ(canvas.pixelColor(2, 3), QColor(Qt::black));
+  EXPECT_EQ(canvas.pixelColor(2 + 9, 3), QColor(Qt::white));
+  EXPECT_EQ(canvas.pixelColor(1, 3), QColor(Qt::red));
+}
+
+TEST(ImageBaseLifetime, AnImageThatCannotBeMadeEndsTheProgramWithCode1) {
+  EXPECT_EXIT(
+      {
+        platform::SetMessagePresenter([](const std::string& text, const std::string& caption, platform::MessageButtons) {
+          std::fprintf(stderr, "%s|%s\n", caption.c_str(), text.c_str());
+          return platform::MessageResult::Ok;
+        });
+        ZImage impossible(0, 5, 3, ZImageType::Bits8);
+      },
+      testing::ExitedWithCode(1),
+      "Prozess wird beendet\\|ZImage\\( int w, int h, int d, ZImageType type \\) fehlgeschlagen");
 }
 
 TEST(ImageBaseLifetime, ReportsBytesStillHeldAtTheStop) {

@@ -70,6 +70,19 @@ TEST_F(DeviceTest, ThreePixelLineCoversThreeRowsAroundItsCentre) {
   EXPECT_EQ(PixelAt(301, 200), kBlack);
 }
 
+TEST_F(DeviceTest, WideClosedPolylinesHaveFilledCorners) {
+  device->Clear(kBlack);
+  Line line(*device);
+  line.SetWidth(3.0f);
+  // A display frame: five points, the last back on the first.
+  const Vec2 frame[] = {{100, 100}, {200, 100}, {200, 150}, {100, 150}, {100, 100}};
+  line.Draw(frame, 5, 0xFFFFFFFFu);
+  for (const auto& [x, y] : {std::pair{99, 99}, {201, 99}, {201, 151}, {99, 151}, {101, 101}})
+    EXPECT_EQ(PixelAt(x, y), 0xFFFFFFFFu) << x << "," << y;
+  EXPECT_EQ(PixelAt(98, 98), kBlack);
+  EXPECT_EQ(PixelAt(150, 125), kBlack);
+}
+
 TEST_F(DeviceTest, ColumnSegmentsOfOnePixelLandOnTheirColumn) {
   device->Clear(kBlack);
   Line line(*device);
@@ -204,6 +217,24 @@ TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
   EXPECT_EQ(picture.pixelColor(375, 300), QColor(Qt::black));
   // The mouse on the view maps to the same back-buffer pixel.
   EXPECT_EQ(view.ToBackBuffer(QPointF(400, 300)), QPointF(800, 600));
+}
+
+}  // namespace
+}  // namespace platform::gfx
+
+namespace platform::gfx {
+namespace {
+
+TEST(DeviceView, AViewClosedBeforeTheDeviceIsLetGo) {
+  auto view = std::make_unique<View>();
+  std::string error;
+  auto device = Device::Create(view.get(), 64, 48, error);
+  ASSERT_TRUE(device) << error;
+  view.reset();
+  device->BeginScene();
+  device->Clear(0xFF00FF00u);
+  EXPECT_TRUE(device->EndScene());
+  EXPECT_TRUE(device->Present());  // nothing left to show it on; no harm done
 }
 
 }  // namespace

@@ -66,6 +66,12 @@ TEST(XFileReader, RejectsBadFiles) {
       {"unclosed", std::string(kHeader) + "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;", "'}'"},
       {"no mesh", std::string(kHeader) + "Frame F { }", "no mesh"},
       {"truncated numbers", std::string(kHeader) + "Mesh M { 3; 0;0;0;", "number"},
+      {"forged count", std::string(kHeader) + "Mesh M { 900000000; 0;0;0; }", "bad count"},
+      {"endless nesting", std::string(kHeader) + [] {
+         std::string frames;
+         for (int i = 0; i < 100000; ++i) frames += "Frame {";
+         return frames;
+       }(), "nested"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -142,6 +142,20 @@ TEST(PcxAndPnmReaders, ReadColourAndGrey) {
   EXPECT_EQ(grey->pixels[7], picture.pixels[7].r);
 }
 
+TEST(GifReader, ReadsTheFirstPictureWithItsTransparency) {
+  const Picture picture = FromPalette(31, 19, 6);  // 589 pixels: several clear codes
+  std::string error;
+  auto rgb = DecodeGif(testfixtures::MakeGif(picture, kPalette), error);
+  ASSERT_TRUE(rgb) << error;
+  EXPECT_EQ(rgb->channels, 3);
+  ExpectSamePicture(*rgb, picture, false);
+  auto rgba = DecodeGif(testfixtures::MakeGif(picture, kPalette, 2), error);
+  ASSERT_TRUE(rgba) << error;
+  EXPECT_EQ(rgba->channels, 4);
+  EXPECT_EQ(RgbAt(*rgba, 0, 1).a, 0);    // index 2 (x + 2y = 2)
+  EXPECT_EQ(RgbAt(*rgba, 0, 0).a, 255);
+}
+
 TEST(JpegReader, ReadsColourAndGrey) {
   Picture flat{16, 8, std::vector<Pixel>(128, {200, 100, 50, 255})};
   std::string error;
@@ -253,8 +267,23 @@ TEST(Decode, GuessesTheTypeFromTheContent) {
   ASSERT_TRUE(rgba) << error;
   EXPECT_EQ(rgba->channels, 4);
   EXPECT_EQ(rgba->pixels[3], 255);
-  EXPECT_FALSE(Decode(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}, error));
+  EXPECT_FALSE(Decode(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}, error));  // no picture in it
   EXPECT_FALSE(error.empty());
+}
+
+TEST(Decode, HeadersClaimingHugePicturesFailWithoutTheMemory) {
+  const Picture tiny = testfixtures::Pattern(2, 2);
+  Bytes bmp = testfixtures::MakeBmp(tiny, 24);
+  bmp[18] = 0x40, bmp[19] = 0x1F, bmp[22] = 0x40, bmp[23] = 0x1F;  // 8000 x 8000
+  Bytes tga = testfixtures::MakeTga(tiny, 32, true);
+  tga[12] = 0x40, tga[13] = 0x1F, tga[14] = 0x40, tga[15] = 0x1F;
+  Bytes pcx = testfixtures::MakePcx(tiny, false);
+  pcx[10] = 0x40, pcx[11] = 0x1F;  // 8000 rows
+  for (const Bytes& file : {bmp, tga, pcx}) {
+    std::string error;
+    EXPECT_FALSE(Decode(file, error));
+    EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+  }
 }
 
 // Truncated and corrupted copies of a valid file of each format.
@@ -275,6 +304,8 @@ Bytes ValidFile(int format) {
       return testfixtures::MakePnm(picture, '6');
     case 5:
       return testfixtures::MakeJpeg(picture, false);
+    case 8:
+      return testfixtures::MakeGif(FromPalette(23, 9, 6), kPalette, 1);
     case 6: {
       testsupport::TempFolder folder;
       std::string error;
@@ -287,7 +318,7 @@ Bytes ValidFile(int format) {
       ReadFileBytes(folder.File("p.png"), bytes, error);
       return bytes;
     }
-    default: {
+    default: {  // 7
       testsupport::TempFolder folder;
       testfixtures::WriteTiff(folder.File("t.tif"), picture, testfixtures::kTiffRgb);
       Bytes bytes;
@@ -329,11 +360,11 @@ TEST_P(BadInput, TruncatedFilesFailWithAReasonAndCorruptedOnesNeverCrash) {
 }
 
 std::string FormatName(const testing::TestParamInfo<int>& info) {
-  static const char* const kNames[] = {"Bmp", "BmpRle", "TgaRle", "Pcx", "Pnm", "Jpeg", "Png", "Tiff"};
+  static const char* const kNames[] = {"Bmp", "BmpRle", "TgaRle", "Pcx", "Pnm", "Jpeg", "Png", "Tiff", "Gif"};
   return kNames[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFormat, BadInput, testing::Range(0, 8), FormatName);
+INSTANTIATE_TEST_SUITE_P(EveryFormat, BadInput, testing::Range(0, 9), FormatName);
 
 }  // namespace
 }  // namespace platform::image

@@ -1,5 +1,6 @@
 #include "tests/platform/image/image_fixtures.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace testfixtures {
@@ -233,6 +234,53 @@ Bytes MakePnm(const Picture& picture, char kind) {
       out.insert(out.end(), text.begin(), text.end());
     }
   }
+  return out;
+}
+
+Bytes MakeGif(const Picture& picture, const std::vector<Pixel>& palette, int transparentIndex) {
+  Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+  Put16(out, picture.width);
+  Put16(out, picture.height);
+  out.insert(out.end(), {0xF7, 0, 0});  // global table of 256 entries
+  for (int i = 0; i < 256; ++i) {
+    const Pixel p = i < static_cast<int>(palette.size()) ? palette[i] : Pixel{0, 0, 0, 255};
+    out.insert(out.end(), {p.r, p.g, p.b});
+  }
+  if (transparentIndex >= 0)
+    out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, static_cast<uint8_t>(transparentIndex), 0});
+  out.push_back(0x2C);
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, picture.width);
+  Put16(out, picture.height);
+  out.push_back(0);
+  out.push_back(8);  // minimum code size
+  // 9-bit codes: a clear code before every 254 literals keeps the width.
+  Bytes codes;
+  uint32_t bits = 0;
+  int bitCount = 0;
+  auto emit = [&](unsigned code) {
+    bits |= code << bitCount;
+    bitCount += 9;
+    while (bitCount >= 8) {
+      codes.push_back(static_cast<uint8_t>(bits & 0xFF));
+      bits >>= 8;
+      bitCount -= 8;
+    }
+  };
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    if (i % 254 == 0) emit(256);
+    emit(static_cast<unsigned>(ClosestIndex(palette, picture.pixels[i])));
+  }
+  emit(257);
+  if (bitCount > 0) codes.push_back(static_cast<uint8_t>(bits & 0xFF));
+  for (size_t pos = 0; pos < codes.size(); pos += 255) {
+    const size_t n = std::min<size_t>(255, codes.size() - pos);
+    out.push_back(static_cast<uint8_t>(n));
+    out.insert(out.end(), codes.begin() + pos, codes.begin() + pos + n);
+  }
+  out.push_back(0);
+  out.push_back(0x3B);
   return out;
 }
 

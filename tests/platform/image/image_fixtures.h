@@ -41,6 +41,10 @@ Bytes MakePcx(const Picture& picture, bool greyIndexed);
 // Binary P6 (colour) or P5 (grey from red), or ASCII P3.
 Bytes MakePnm(const Picture& picture, char kind);
 
+// GIF with a 256-entry table from `palette` (indices as for MakeBmp),
+// optionally with a transparent index, stored with literal codes only.
+Bytes MakeGif(const Picture& picture, const std::vector<Pixel>& palette, int transparentIndex = -1);
+
 std::string ToString(const Bytes& bytes);
 
 }  // namespace testfixtures

@@ -1,6 +1,6 @@
 // The instrument library's entry points.
 
-#include "Device.h"
+#include "device.h"
 #include "usb2.h"
 
 using sim::Device;

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "IfChain.h"
-#include "Scene.h"
+#include "if_chain.h"
+#include "scene.h"
 
 namespace sim {
 

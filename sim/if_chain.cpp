@@ -1,4 +1,4 @@
-#include "IfChain.h"
+#include "if_chain.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "Device.h"
-#include "SceneReader.h"
+#include "device.h"
+#include "scene_reader.h"
 #include "usb2.h"
 
 using sim::Device;

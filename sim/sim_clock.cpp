@@ -1,4 +1,4 @@
-#include "SimClock.h"
+#include "sim_clock.h"
 
 namespace sim {
 

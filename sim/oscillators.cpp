@@ -1,4 +1,4 @@
-#include "Oscillators.h"
+#include "oscillators.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One simulated instrument: everything the program can reach through the
 // library's entry points, over the scene. Not thread-safe by itself: the
-// library's entry points hold one mutex around every call (Device.h).
+// library's entry points hold one mutex around every call (device.h).
 // Operations that take time on the instrument add it to Wait(), which the
 // caller sleeps outside the lock.
 
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "Eeprom.h"
-#include "I2cDevices.h"
-#include "Oscillators.h"
-#include "PicParser.h"
-#include "RadioScene.h"
-#include "Scene.h"
-#include "SerialPort.h"
-#include "SimClock.h"
-#include "SoundMemory.h"
+#include "eeprom.h"
+#include "i2c_devices.h"
+#include "oscillators.h"
+#include "pic_parser.h"
+#include "radio_scene.h"
+#include "scene.h"
+#include "serial_port.h"
+#include "sim_clock.h"
+#include "sound_memory.h"
 
 struct SimState;
 

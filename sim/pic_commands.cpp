@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Instrument.h"
-#include "Noise.h"
+#include "instrument.h"
+#include "noise.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "SoundMemory.h"
+#include "sound_memory.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "PicParser.h"
+#include "pic_parser.h"
 
 namespace sim {
 

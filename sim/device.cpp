@@ -1,4 +1,4 @@
-#include "Device.h"
+#include "device.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include "DefaultScene.h"
-#include "SceneReader.h"
+#include "default_scene.h"
+#include "scene_reader.h"
 
 namespace sim {
 

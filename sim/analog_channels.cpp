@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Instrument.h"
-#include "Noise.h"
+#include "instrument.h"
+#include "noise.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "SceneReader.h"
+#include "scene_reader.h"
 
 #include <cctype>
 #include <cerrno>

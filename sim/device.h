@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "Instrument.h"
+#include "instrument.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "I2cDevices.h"
+#include "i2c_devices.h"
 
 #include <bit>
 

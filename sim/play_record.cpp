@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "Demodulator.h"
-#include "Instrument.h"
-#include "Noise.h"
+#include "demodulator.h"
+#include "instrument.h"
+#include "noise.h"
 
 namespace sim {
 

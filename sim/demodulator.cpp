@@ -1,9 +1,9 @@
-#include "Demodulator.h"
+#include "demodulator.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Noise.h"
+#include "noise.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "DefaultScene.h"
+#include "default_scene.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "Eeprom.h"
+#include "eeprom.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "RadioScene.h"
+#include "radio_scene.h"
 
 #include <cmath>
 #include <functional>
 
-#include "Noise.h"
+#include "noise.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "SerialPort.h"
+#include "serial_port.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RadioScene.h"
+#include "radio_scene.h"
 
 namespace sim {
 

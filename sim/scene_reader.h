@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Scene.h"
+#include "scene.h"
 
 namespace sim {
 
