@@ -16,7 +16,16 @@ float DeviceDrawTarget::LineWidth() const { return line_->Width(); }
 
 void DeviceDrawTarget::SetAntialias(bool on) { line_->SetAntialias(on); }
 
-void DeviceDrawTarget::DrawLine(const Vec2* points, int count, Argb color) { line_->Draw(points, count, color); }
+void DeviceDrawTarget::DrawLine(const Vec2* points, int count, Argb color) {
+  // A segment of no length (a flat column of a reduced curve) is a dot of
+  // the line's width, as the column would otherwise vanish.
+  if (count == 2 && points[0].x == points[1].x && points[0].y == points[1].y) {
+    const Vec2 dot[2] = {{points[0].x, points[0].y - 0.5f}, {points[0].x, points[0].y + 0.5f}};
+    line_->Draw(dot, 2, color);
+    return;
+  }
+  line_->Draw(points, count, color);
+}
 
 void DeviceDrawTarget::StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
                                      float bottom) {
