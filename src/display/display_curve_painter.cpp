@@ -12,35 +12,67 @@ namespace {
 using platform::gfx::Argb;
 using platform::gfx::Vec2;
 
-// Greatest and smallest level of indices from..to (inclusive); an index
-// outside the row counts as level 0.
-void WindowExtremes(const LevelRow& row, std::int64_t from, std::int64_t to, float& hi, float& lo) {
-  if (from < 0 || to >= static_cast<std::int64_t>(row.count)) {
-    if (to >= from) {
-      hi = std::max(hi, 0.0f);
-      lo = std::min(lo, 0.0f);
+constexpr int kLanes = 8;
+
+// Greatest and smallest of n levels, starting from hi and lo. Eight
+// independent lanes let the compiler use vector max and min; a level that
+// is no number is passed over.
+void RangeExtremes(const float* v, std::int64_t n, float& hi, float& lo) {
+  float his[kLanes], los[kLanes];
+  for (int j = 0; j < kLanes; ++j) {
+    his[j] = hi;
+    los[j] = lo;
+  }
+  std::int64_t i = 0;
+  for (; i + kLanes <= n; i += kLanes)
+    for (int j = 0; j < kLanes; ++j) {
+      his[j] = v[i + j] > his[j] ? v[i + j] : his[j];
+      los[j] = v[i + j] < los[j] ? v[i + j] : los[j];
     }
-    from = std::max<std::int64_t>(from, 0);
-    to = std::min<std::int64_t>(to, static_cast<std::int64_t>(row.count) - 1);
+  for (; i < n; ++i) {
+    his[0] = v[i] > his[0] ? v[i] : his[0];
+    los[0] = v[i] < los[0] ? v[i] : los[0];
   }
-  const float* v = row.values;
-  float h = hi, l = lo;
-  for (std::int64_t i = from; i <= to; ++i) {
-    h = std::max(h, v[i]);
-    l = std::min(l, v[i]);
+  for (int j = 0; j < kLanes; ++j) {
+    hi = his[j] > hi ? his[j] : hi;
+    lo = los[j] < lo ? los[j] : lo;
   }
-  hi = h;
-  lo = l;
 }
 
-// Greatest level of from..to (inclusive), starting from 0.
-float WindowMax(const LevelRow& row, std::int64_t from, std::int64_t to) {
+float RangeMax(const float* v, std::int64_t n, float hi) {
+  float his[kLanes];
+  for (float& lane : his) lane = hi;
+  std::int64_t i = 0;
+  for (; i + kLanes <= n; i += kLanes)
+    for (int j = 0; j < kLanes; ++j) his[j] = v[i + j] > his[j] ? v[i + j] : his[j];
+  for (; i < n; ++i) his[0] = v[i] > his[0] ? v[i] : his[0];
+  for (float lane : his) hi = lane > hi ? lane : hi;
+  return hi;
+}
+
+// Indices from..to (inclusive) cut to the row; whether the window reached
+// past it (those indices count as level 0).
+bool ClipWindow(const LevelRow& row, std::int64_t& from, std::int64_t& to) {
+  const bool outside = to >= from && (from < 0 || to >= static_cast<std::int64_t>(row.count));
   from = std::max<std::int64_t>(from, 0);
   to = std::min<std::int64_t>(to, static_cast<std::int64_t>(row.count) - 1);
-  float hi = 0.0f;
-  const float* v = row.values;
-  for (std::int64_t i = from; i <= to; ++i) hi = std::max(hi, v[i]);
-  return hi;
+  return outside;
+}
+
+// Greatest and smallest level of indices from..to (inclusive).
+void WindowExtremes(const LevelRow& row, std::int64_t from, std::int64_t to, float& hi, float& lo) {
+  if (ClipWindow(row, from, to)) {
+    hi = std::max(hi, 0.0f);
+    lo = std::min(lo, 0.0f);
+  }
+  if (to >= from) RangeExtremes(row.values + from, to - from + 1, hi, lo);
+}
+
+// Greatest level of from..to (inclusive), starting from `start`.
+float WindowMax(const LevelRow& row, std::int64_t from, std::int64_t to, float start = 0.0f) {
+  float hi = start;
+  if (ClipWindow(row, from, to)) hi = std::max(hi, 0.0f);
+  return to >= from ? RangeMax(row.values + from, to - from + 1, hi) : hi;
 }
 
 Argb Opaque(TColor color) { return DisplayBase::D_RGBA(color, 255); }
@@ -188,10 +220,18 @@ void CurvePainter::MinMaxPairs(const LevelRow& row, const Palette& palette) {
     } else {
       lo = 255.0f;
       hi = 0.0f;
-      for (std::int64_t k = i0; k < i1; ++k) {
-        lo = std::min(lo, row.At(2 * k));
-        hi = std::max(hi, row.At(2 * k + 1));
+      // Pairs wholly inside the row, then the minimum of a last half pair;
+      // a minimum outside the row reads 0 (a maximum there changes nothing).
+      const std::int64_t first = std::max<std::int64_t>(i0, 0);
+      const std::int64_t end = std::max(first, std::min<std::int64_t>(i1, row.count / 2));
+      const float* v = row.values;
+      for (std::int64_t k = first; k < end; ++k) {
+        lo = v[2 * k] < lo ? v[2 * k] : lo;
+        hi = v[2 * k + 1] > hi ? v[2 * k + 1] : hi;
       }
+      const std::int64_t minimaEnd = std::min<std::int64_t>(i1, (row.count + 1) / 2);
+      if (end < minimaEnd) lo = std::min(lo, v[2 * end]);
+      if (first != i0 || minimaEnd != i1) lo = std::min(lo, 0.0f);
     }
     const auto span = static_cast<int>(std::clamp(std::fabs(hi - lo), 0.0f, 255.0f));
     const int top = Y255(hi);
@@ -237,12 +277,9 @@ void CurvePainter::DiffBars(const LevelRow& first, const LevelRow& second, float
       a = first.At(i0) - offset;
       b = second.At(i0);
     } else {
-      a = 0.0f;
-      b = 0.0f;
-      for (std::int64_t i = i0; i < i1; ++i) {
-        a = std::max(a, first.At(i) - offset);
-        b = std::max(b, second.At(i));
-      }
+      // The greatest of level - offset is the greatest level less offset.
+      a = std::max(0.0f, WindowMax(first, i0, i1 - 1, -1e38f) - offset);
+      b = WindowMax(second, i0, i1 - 1);
     }
     const float ya = static_cast<float>(Y255(a)), yb = static_cast<float>(Y255(b));
     if (a <= b) {

@@ -16,9 +16,10 @@ int RowCount(const DigitalWaterBuffer& buffer) { return static_cast<int>(buffer.
 
 // Palette entry of a level: 255 x level cut to 0..255 (no number: 0).
 inline int WaterIndex(float level) {
-  const float scaled = 255.0f * level;
-  if (scaled >= 255.0f) return 255;
-  return scaled > 0.0f ? static_cast<int>(scaled) : 0;
+  float scaled = 255.0f * level;
+  scaled = scaled > 0.0f ? scaled : 0.0f;
+  scaled = scaled < 255.0f ? scaled : 255.0f;
+  return static_cast<int>(scaled);
 }
 
 }  // namespace

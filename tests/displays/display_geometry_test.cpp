@@ -269,6 +269,15 @@ TEST(NormalCurveTest, MinMaxPairsAreColouredByTheirSpan) {
     EXPECT_EQ(segment.points[1].y, static_cast<int>(Row255(50 + c % 200)));
     EXPECT_EQ(segment.color, d.display.MinMaxPalette[c % 200]) << c;
   }
+  // Two pairs per column: the smaller minimum and the greater maximum; a
+  // window past the end reads minimum 0.
+  buffer.SetAt(4, 20);
+  d.display.LastIndex = 1968;
+  d.recorder->Clear();
+  ASSERT_TRUE(d.display.Render());
+  EXPECT_EQ(d.Lines()[1].points[0].y, static_cast<int>(Row255(20)));  // pairs 2 and 3
+  EXPECT_EQ(d.Lines()[1].points[1].y, static_cast<int>(Row255(53)));
+  EXPECT_EQ(d.Lines()[700].points[0].y, 260);  // pairs 1400 and 1401 lie past the 1000 pairs
   // The palette runs from green through yellow to red.
   EXPECT_EQ(d.display.MinMaxPalette[0], 0xFF00FF00u);
   EXPECT_EQ(d.display.MinMaxPalette[127], 0xFFFF0000u);
