@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/locale_format.h"
+#include "platform/core/main_thread.h"
 #include "platform/image/drawing.h"
 #include "src/display/directxbase.h"
 #include "src/display/display_text.h"
@@ -47,6 +48,7 @@ StdDisplay::StdDisplay(ZXBase* device, int width, int height) : DisplayBase(devi
       Symbols->CreateSymbol(name, 0xFFFFFF, 255, 100, 128);
     }
     InitMinMax();
+    platform::ProcessMessages();
     Commands = std::make_unique<GraphCommandList>();
     ClampCurves = false;
     CreateTexts();
