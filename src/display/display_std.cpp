@@ -57,8 +57,8 @@ StdDisplay::StdDisplay(ZXBase* device, int width, int height) : DisplayBase(devi
 
 StdDisplay::~StdDisplay() {
   GuardFatal("StdDisplay::~StdDisplay", [&] {
-    for (DisplayText** label : {&StartLabel, &CenterLabel, &StopLabel, &TitleLabel}) {
-      delete *label;
+    for (QPointer<DisplayText>* label : {&StartLabel, &CenterLabel, &StopLabel, &TitleLabel}) {
+      delete label->data();
       *label = nullptr;
     }
     Commands.reset();
@@ -131,7 +131,7 @@ void StdDisplay::CreateTexts() {
   if (!DisplayForm) return;
   const AxisTexts texts = Texts();
   const struct {
-    DisplayText** label;
+    QPointer<DisplayText>* label;
     int alignment;
     const std::string* text;
   } labels[] = {{&StartLabel, 0, &texts.Start},

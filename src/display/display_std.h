@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <atomic>
@@ -11,12 +12,12 @@
 
 #include "src/display/display_base.h"
 #include "src/display/display_curve_painter.h"
+#include "src/display/display_text.h"
 
 class BufferHeader;
 class DigitalBuffer;
 class DigitalWaterBuffer;
 class DisplaySymbolList;
-class DisplayText;
 class GraphCommandList;
 class MarkerBase;
 class MarkerListBase;
@@ -99,10 +100,11 @@ class StdDisplay : public DisplayBase {
   // pairs); 0 for an empty range.
   double IndexToX(int index) const;
 
-  DisplayText* StartLabel = nullptr;
-  DisplayText* CenterLabel = nullptr;
-  DisplayText* StopLabel = nullptr;
-  DisplayText* TitleLabel = nullptr;
+  // Owned; children of the display form (null once the form has gone).
+  QPointer<DisplayText> StartLabel;
+  QPointer<DisplayText> CenterLabel;
+  QPointer<DisplayText> StopLabel;
+  QPointer<DisplayText> TitleLabel;
   NormalBuffer* Buffer = nullptr;
   std::array<NormalBuffer*, kExtraBuffers> ExtraBuffers{};
   WaterfallBuffer* WaterBuffer = nullptr;
