@@ -28,6 +28,7 @@ class GraphCommandList {
 
   void AddCommand(std::int32_t row, std::uint8_t style, TColor color, std::int32_t width);
   void ClearAll();
+  void Clear() { ClearAll(); }
   // Null for an index not below the count (a negative index included).
   GraphCommandItem* GetItem(int index) const;
   int Count() const { return static_cast<int>(items_.size()); }

@@ -81,6 +81,18 @@ TEST(DisplayTextsTest, LabelsArePlacedAroundThePlotAndScaledWithTheForm) {
   DisplayForm = nullptr;
 }
 
+TEST(DisplayTextsTest, AFormThatGoesFirstTakesTheLabelsWithIt) {
+  auto form = std::make_unique<QWidget>();
+  DisplayForm = form.get();
+  RecordingDisplay d;
+  ASSERT_NE(d.display.TitleLabel, nullptr);
+  form.reset();
+  DisplayForm = nullptr;
+  EXPECT_EQ(d.display.TitleLabel, nullptr);
+  d.display.SetTitle("after");
+  EXPECT_TRUE(d.display.Render());
+}
+
 TEST(DisplayTextsTest, WorkerTextsAndRangeAreHandedOverWhileTheDisplayDraws) {
   RecordingDisplay d;
   NormalBuffer buffer(3000);
