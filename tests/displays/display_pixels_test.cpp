@@ -5,8 +5,11 @@
 
 #include "src/display/directxbase.h"
 #include "src/display/display_std.h"
+#include "src/display/renderobjects_markers.h"
+#include "src/display/renderobjects_symbols.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/buffers_waterfall.h"
+#include "src/shell/app_dir.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ class DisplayPixelsTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(base.CheckDevice()) << base.LastError;
     ASSERT_TRUE(base.InitDevice(nullptr, 1024, 768)) << base.LastError;
+    AppDir = ORVEX_TEST_APP_DIR "/";  // the symbol and cursor pictures
     display = std::make_unique<StdDisplay>(&base, 1024, 768);
     display->SetDisplayRect(20, 10, 984, 280);  // plot rows 40 to 260
     display->GridAlpha = 0;                     // no grid in the way
@@ -37,6 +41,13 @@ class DisplayPixelsTest : public testing::Test {
     ASSERT_TRUE(base.EndScene());
   }
   Argb Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFFu; }
+  // Pixels of the box around (x, y) that are not the black background.
+  int Lit(int x, int y, int halfWidth, int halfHeight) const {
+    int lit = 0;
+    for (int row = y - halfHeight; row < y + halfHeight; ++row)
+      for (int column = x - halfWidth; column < x + halfWidth; ++column) lit += Pixel(column, row) != 0;
+    return lit;
+  }
 
   ZXBase base;
   std::unique_ptr<StdDisplay> display;
@@ -100,6 +111,18 @@ TEST_F(DisplayPixelsTest, WaterfallShowsTheOldestRowOnTop) {
   EXPECT_EQ(Pixel(500, 50), bright);           // the oldest rows, top half
   EXPECT_EQ(Pixel(500, 240), 0x000000u);       // the newer rows, level 0
   EXPECT_NE(bright, 0x000000u);
+}
+
+TEST_F(DisplayPixelsTest, ShownSymbolAndCentreCursorAreDrawn) {
+  display->MoveSymbols(300, 500);
+  display->CenterMarker->Visible = true;
+  display->ShowCenterMarker = true;
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(Lit(300, 500, 50, 64), 0);  // not shown yet
+  EXPECT_GT(Lit(512, 260, 16, 16), 0);  // the cursor at the lower edge (no curve)
+  display->Symbols->ShowSymbol(2, 30.0);
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_GT(Lit(300, 500, 50, 64), 100);
 }
 
 }  // namespace
