@@ -42,8 +42,8 @@ function(orvex_add_test)
   get_filename_component(area "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   if(NOT TARGET orvex_tests_${area})
     add_custom_target(orvex_tests_${area})
-    set_property(DIRECTORY APPEND PROPERTY LABELS ${area})
   endif()
+  set_property(DIRECTORY PROPERTY LABELS ${area})
   add_dependencies(orvex_tests_${area} ${T_NAME})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,141 @@
+#include "platform/gfx/batch_2d.h"
+
+#include <QOpenGLFunctions_3_3_Core>
+
+#include <cstddef>
+
+#include "platform/gfx/gl_context.h"
+
+namespace platform::gfx {
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aEdge;
+uniform vec2 uPixelToClip;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vEdge;
+void main() {
+  gl_Position = vec4(aPosition.x * uPixelToClip.x - 1.0, 1.0 - aPosition.y * uPixelToClip.y, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor.zyxw;  // Argb words arrive as B, G, R, A bytes
+  vEdge = aEdge;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vEdge;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  float coverage = 1.0;
+  if (vEdge.y > 0.0)
+    coverage = clamp(min(vEdge.y + 0.5 - abs(vEdge.x), 2.0 * vEdge.y), 0.0, 1.0);
+  vec4 color = texture(uTexture, vUv) * vColor;
+  fragColor = vec4(color.rgb, color.a * coverage);
+}
+)";
+
+}  // namespace
+
+std::unique_ptr<Batch2D> Batch2D::Create(QOpenGLFunctions_3_3_Core& gl, int width, int height,
+                                         std::string& error) {
+  std::unique_ptr<Batch2D> batch(new Batch2D(gl));
+  batch->program_ = CompileProgram(gl, kVertexShader, kFragmentShader, error);
+  if (!batch->program_) return nullptr;
+  gl.glUseProgram(batch->program_);
+  gl.glUniform2f(gl.glGetUniformLocation(batch->program_, "uPixelToClip"), 2.0f / width, 2.0f / height);
+  gl.glUniform1i(gl.glGetUniformLocation(batch->program_, "uTexture"), 0);
+
+  gl.glGenVertexArrays(1, &batch->vao_);
+  gl.glGenBuffers(1, &batch->vbo_);
+  gl.glBindVertexArray(batch->vao_);
+  gl.glBindBuffer(GL_ARRAY_BUFFER, batch->vbo_);
+  const GLsizei stride = sizeof(Vertex2D);
+  gl.glEnableVertexAttribArray(0);
+  gl.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+  gl.glEnableVertexAttribArray(1);
+  gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+  gl.glEnableVertexAttribArray(2);
+  gl.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  gl.glEnableVertexAttribArray(3);
+  gl.glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, edge)));
+  gl.glBindVertexArray(0);
+
+  const uint32_t white = 0xFFFFFFFFu;
+  gl.glGenTextures(1, &batch->white_);
+  gl.glBindTexture(GL_TEXTURE_2D, batch->white_);
+  gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+  auto makeSampler = [&](GLint minFilter, GLint magFilter) {
+    GLuint sampler = 0;
+    gl.glGenSamplers(1, &sampler);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magFilter);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return sampler;
+  };
+  batch->samplerNearest_ = makeSampler(GL_NEAREST, GL_NEAREST);
+  batch->samplerPoint_ = makeSampler(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
+  batch->samplerLinear_ = makeSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+  return batch;
+}
+
+Batch2D::~Batch2D() { Release(); }
+
+void Batch2D::Release() {
+  if (!program_) return;
+  gl_.glDeleteProgram(program_);
+  gl_.glDeleteVertexArrays(1, &vao_);
+  gl_.glDeleteBuffers(1, &vbo_);
+  gl_.glDeleteTextures(1, &white_);
+  const GLuint samplers[] = {samplerNearest_, samplerPoint_, samplerLinear_};
+  gl_.glDeleteSamplers(3, samplers);
+  program_ = 0;
+}
+
+void Batch2D::Add(unsigned texture, bool nearest, const Vertex2D* vertices, size_t count) {
+  if (count == 0) return;
+  if (texture == 0) texture = white_;
+  if (runs_.empty() || runs_.back().texture != texture || runs_.back().nearest != nearest)
+    runs_.push_back({texture, nearest, vertices_.size(), 0});
+  runs_.back().count += count;
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+}
+
+void Batch2D::Flush(bool linearMipFilter) {
+  if (vertices_.empty()) return;
+  auto& gl = gl_;
+  gl.glUseProgram(program_);
+  gl.glBindVertexArray(vao_);
+  gl.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const size_t bytes = vertices_.size() * sizeof(Vertex2D);
+  if (bytes > vboCapacity_) vboCapacity_ = bytes * 2;
+  // Fresh storage each time, so a draw still reading the old one does not stall us.
+  gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+  gl.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  gl.glDisable(GL_DEPTH_TEST);
+  gl.glDisable(GL_CULL_FACE);
+  gl.glEnable(GL_BLEND);
+  gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl.glActiveTexture(GL_TEXTURE0);
+  for (const Run& run : runs_) {
+    gl.glBindTexture(GL_TEXTURE_2D, run.texture);
+    gl.glBindSampler(0, run.nearest ? samplerNearest_ : (linearMipFilter ? samplerLinear_ : samplerPoint_));
+    gl.glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+  }
+  gl.glBindSampler(0, 0);
+  gl.glBindVertexArray(0);
+  vertices_.clear();
+  runs_.clear();
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/types.h"
+
+class QOpenGLFunctions_3_3_Core;
+
+namespace platform::gfx {
+
+// One corner of a screen-space triangle. `edge` is the distance in pixels
+// from a line's centre and `halfWidth` the line's half width: together they
+// give the antialiased coverage. halfWidth <= 0 means full coverage.
+struct Vertex2D {
+  float x, y;
+  float u, v;
+  Argb color;
+  float edge;
+  float halfWidth;
+};
+
+// Collects screen-space triangles of lines, sprites and stretched pictures
+// in draw order and sends them in as few draws as possible: consecutive
+// triangles with the same texture and filter go out in one call.
+class Batch2D {
+ public:
+  ~Batch2D();
+  // Null with a reason when the shader cannot be built.
+  static std::unique_ptr<Batch2D> Create(QOpenGLFunctions_3_3_Core& gl, int width, int height,
+                                         std::string& error);
+
+  // texture 0 draws with plain white (lines); nearest picks point sampling.
+  void Add(unsigned texture, bool nearest, const Vertex2D* vertices, size_t count);
+  // Whether a draw is waiting that uses `texture`.
+  bool Empty() const { return vertices_.empty(); }
+  // Sends everything queued to the bound framebuffer.
+  void Flush(bool linearMipFilter);
+  void Release();
+
+ private:
+  explicit Batch2D(QOpenGLFunctions_3_3_Core& gl) : gl_(gl) {}
+
+  struct Run {
+    unsigned texture;
+    bool nearest;
+    size_t first;
+    size_t count;
+  };
+
+  QOpenGLFunctions_3_3_Core& gl_;
+  unsigned program_ = 0;
+  unsigned vao_ = 0;
+  unsigned vbo_ = 0;
+  unsigned white_ = 0;
+  unsigned samplerNearest_ = 0;
+  unsigned samplerLinear_ = 0;
+  unsigned samplerPoint_ = 0;
+  size_t vboCapacity_ = 0;
+  std::vector<Vertex2D> vertices_;
+  std::vector<Run> runs_;
+};
+
+}  // namespace platform::gfx

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/matrix.h"
+#include "platform/gfx/texture.h"
+#include "platform/gfx/types.h"
+
+namespace platform::gfx {
+
+class Batch2D;
+class GlContext;
+class MeshShader;
+class View;
+struct Vertex2D;
+
+// The drawing device: a back buffer of a fixed size (a framebuffer object)
+// that a scene is drawn into and that Present shows, stretched, on a View.
+// Screen-space drawing (lines, sprites, stretched pictures) is queued and
+// sent in batches, always in the order it was asked for. Main thread only.
+class Device {
+ public:
+  // Makes the device for `view` (may be null: the frames are then only
+  // kept, as for tests). Null with a reason when OpenGL 3.3 core is missing.
+  static std::unique_ptr<Device> Create(View* view, int width, int height, std::string& error);
+  // Whether a device could be made at all (an OpenGL 3.3 core context).
+  static bool Probe(std::string& error);
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Fills the back buffer with `color` and the depth buffer with `depth`.
+  bool Clear(Argb color, float depth = 1.0f);
+  // Begin inside a scene is tolerated (the scene goes on); End outside one fails.
+  bool BeginScene();
+  bool EndScene();
+  bool InScene() const { return inScene_; }
+  // Shows the back buffer on the view; the next frame starts on the other buffer.
+  bool Present();
+
+  // Render states.
+  void SetAlphaBlending(bool on) { alphaBlending_ = on; }
+  bool AlphaBlending() const { return alphaBlending_; }
+  // Linear minification, magnification and mip filtering of textures (else point).
+  void SetLinearFiltering(bool on) { linearFiltering_ = on; }
+  bool LinearFiltering() const { return linearFiltering_; }
+  void SetNormalizeNormals(bool on) { normalizeNormals_ = on; }
+  bool NormalizeNormals() const { return normalizeNormals_; }
+
+  void SetTransform(TransformKind kind, const Matrix& matrix) { transforms_[static_cast<int>(kind)] = matrix; }
+  const Matrix& GetTransform(TransformKind kind) const { return transforms_[static_cast<int>(kind)]; }
+
+  // Light slots (any index >= 0); enabled lights light the meshes.
+  bool SetLight(int index, const Light& light);
+  bool GetLight(int index, Light& light) const;
+  bool EnableLight(int index, bool enabled);
+  bool LightEnabled(int index) const;
+  int LightSlotCount() const { return static_cast<int>(lights_.size()); }
+  void SetMaterial(const Material& material) { material_ = material; }
+  const Material& GetMaterial() const { return material_; }
+  // The texture of the next mesh draws (null: untextured).
+  void SetMeshTexture(const Texture* texture) { meshTexture_ = texture; }
+  const Texture* MeshTexture() const { return meshTexture_; }
+
+  TextureFactory& Textures() { return *textures_; }
+
+  // Queues screen-space triangles (back-buffer pixels); texture null draws
+  // the vertex colours alone; `nearest` samples without filtering.
+  void Queue2D(const Texture* texture, bool nearest, const Vertex2D* vertices, size_t count);
+  // A picture stretched onto a rectangle with nearest sampling.
+  void StretchTexture(const Texture& texture, float left, float top, float right, float bottom);
+  // Sends all queued screen-space drawing.
+  void Flush();
+  // Sends everything and waits until the driver has drawn it (for timing).
+  void Finish();
+
+  // For meshes: the context, made current with the back buffer bound, and
+  // the mesh shader (made on first use; null if it cannot be built).
+  GlContext& Context();
+  MeshShader* MeshProgram();
+
+  // The back buffer's pixels, top row first (everything queued is drawn first).
+  std::vector<Argb> ReadBackBuffer();
+
+ private:
+  Device() = default;
+  bool BindBackBuffer();
+
+  std::shared_ptr<GlContext> context_;
+  QPointer<View> view_;  // cleared by Qt if the view goes first
+  int width_ = 0;
+  int height_ = 0;
+  std::array<unsigned, 2> framebuffers_{};
+  std::array<unsigned, 2> colors_{};
+  std::array<unsigned, 2> depths_{};
+  int back_ = 0;
+  std::unique_ptr<Batch2D> batch_;
+  std::unique_ptr<TextureFactory> textures_;
+  std::unique_ptr<MeshShader> meshShader_;
+  bool meshShaderFailed_ = false;
+
+  bool inScene_ = false;
+  bool alphaBlending_ = false;
+  bool linearFiltering_ = false;
+  bool normalizeNormals_ = false;
+  std::array<Matrix, 3> transforms_{};
+  struct LightSlot {
+    Light light;
+    bool set = false;
+    bool enabled = false;
+  };
+  std::vector<LightSlot> lights_;
+  Material material_;
+  const Texture* meshTexture_ = nullptr;
+};
+
+}  // namespace platform::gfx

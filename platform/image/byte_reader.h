@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform::image {
+
+// Bounds-checked little-endian reads from a file in memory. A read past
+// the end yields 0 and marks the reader failed; decoders test Ok() before
+// trusting what they read.
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const uint8_t> bytes, size_t offset = 0)
+      : bytes_(bytes), pos_(offset) {}
+
+  bool Ok() const { return ok_; }
+  size_t Position() const { return pos_; }
+  size_t Remaining() const { return pos_ <= bytes_.size() ? bytes_.size() - pos_ : 0; }
+  void Seek(size_t offset) {
+    pos_ = offset;
+    if (offset > bytes_.size()) ok_ = false;
+  }
+  void Skip(size_t count) { Seek(pos_ + count); }
+
+  uint8_t U8() {
+    if (pos_ >= bytes_.size()) {
+      ok_ = false;
+      return 0;
+    }
+    return bytes_[pos_++];
+  }
+  uint16_t U16() {
+    const uint16_t low = U8();
+    return static_cast<uint16_t>(low | (U8() << 8));
+  }
+  uint32_t U32() {
+    const uint32_t low = U16();
+    return low | (static_cast<uint32_t>(U16()) << 16);
+  }
+  int32_t I32() { return static_cast<int32_t>(U32()); }
+
+  // The next `count` bytes, or an empty span (and failed) when they are
+  // not all there.
+  std::span<const uint8_t> Take(size_t count) {
+    if (count > Remaining()) {
+      ok_ = false;
+      pos_ = bytes_.size();
+      return {};
+    }
+    auto part = bytes_.subspan(pos_, count);
+    pos_ += count;
+    return part;
+  }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t pos_;
+  bool ok_ = true;
+};
+
+// Largest picture the decoders accept: keeps a forged header from asking
+// for an absurd block (64 megapixels covers every picture the program uses).
+inline constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+inline bool PlausibleSize(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width * height <= kMaxPixels;
+}
+
+}  // namespace platform::image

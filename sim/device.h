@@ -1,0 +1,55 @@
+#pragma once
+// The library's one simulated instrument and the lock around it. The
+// program calls the entry points from several threads; each call runs under
+// the lock, and the time the instrument takes is waited after releasing it.
+
+#include <mutex>
+#include <string>
+
+#include "instrument.h"
+
+namespace sim {
+
+class Device {
+ public:
+  static Device& Get();
+
+  // Runs f(instrument) under the lock as one entry point call; false when
+  // the device is gone. Waits the modelled time afterwards.
+  template <typename F>
+  bool Call(F&& f) {
+    bool ok = false;
+    double wait = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ok = instrument_.BeginCall() && f(instrument_);
+      wait = instrument_.TakeWait();
+    }
+    Sleep(wait);
+    return ok;
+  }
+
+  // Runs f(instrument) under the lock without counting a call.
+  template <typename F>
+  auto Control(F&& f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return f(instrument_);
+  }
+
+  // Scene loading with the library's rules (EEPROM file beside the
+  // library unless the scene names one; the timing variable wins).
+  bool LoadScene(Scene scene);
+  static Scene DefaultScene();
+  static std::string LibraryFolder();
+
+ private:
+  Device();
+  static Scene StartupScene();
+  static void Sleep(double seconds);
+  static void ApplyEnvironment(Scene* scene);
+
+  std::mutex mutex_;
+  Instrument instrument_;
+};
+
+}  // namespace sim

@@ -1,0 +1,40 @@
+#include "sim_clock.h"
+
+namespace sim {
+
+SimClock::SimClock() : start_(Steady::now()) {}
+
+void SimClock::SetInstant(bool instant) {
+  if (instant == instant_) return;
+  double now = Now();
+  instant_ = instant;
+  start_ = Steady::now();
+  virtual_ = now;
+}
+
+void SimClock::Restart() {
+  start_ = Steady::now();
+  virtual_ = 0.0;
+}
+
+double SimClock::Now() const {
+  if (instant_) return virtual_;
+  return virtual_ + std::chrono::duration<double>(Steady::now() - start_).count();
+}
+
+double SimClock::Spend(double seconds) {
+  if (seconds <= 0) return 0.0;
+  double scaled = seconds * scale_;
+  if (instant_) {
+    virtual_ += scaled;
+    return 0.0;
+  }
+  return scaled;
+}
+
+double SimClock::Advance(double seconds) {
+  if (seconds > 0) virtual_ += seconds;
+  return Now();
+}
+
+}  // namespace sim

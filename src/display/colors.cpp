@@ -1,0 +1,22 @@
+#include "src/display/colors.h"
+
+#include <array>
+
+namespace {
+
+// The classic system colours by index (scroll bar, background, active
+// caption, ...), as 0x00BBGGRR.
+constexpr std::array<TColor, 31> kSystemColors = {
+    0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
+    0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0,
+    0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
+    0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xD77800, 0xF0F0F0,
+};
+
+}  // namespace
+
+TColor ColorToRGB(TColor color) {
+  if (color >= 0) return color;
+  const auto index = static_cast<std::uint32_t>(color) & 0xFF;
+  return index < kSystemColors.size() ? kSystemColors[index] : 0;
+}

@@ -1,0 +1,241 @@
+// The drawing device on a real OpenGL 3.3 core context, checked by reading
+// the back buffer (and the view's picture) back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/gfx/device.h"
+#include "platform/gfx/line.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/view.h"
+#include "tests/platform/image/image_fixtures.h"
+#include "tests/support/pump_until.h"
+
+namespace platform::gfx {
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr Argb kBlue = 0xFF0000FFu;
+constexpr Argb kBlack = 0xFF000000u;
+
+class DeviceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    device = Device::Create(nullptr, kWidth, kHeight, error);
+    ASSERT_TRUE(device) << error;
+    ASSERT_TRUE(device->BeginScene());
+  }
+
+  Argb PixelAt(int x, int y) {
+    if (frame.empty()) frame = device->ReadBackBuffer();
+    return frame[static_cast<size_t>(y) * kWidth + x] | 0xFF000000u;
+  }
+  static int Red(Argb c) { return (c >> 16) & 0xFF; }
+  static int Green(Argb c) { return (c >> 8) & 0xFF; }
+  static int Blue(Argb c) { return c & 0xFF; }
+
+  std::unique_ptr<Device> device;
+  std::vector<Argb> frame;
+};
+
+TEST_F(DeviceTest, ClearFillsTheWholeBackBuffer) {
+  ASSERT_TRUE(device->Clear(0xFF336699u));
+  EXPECT_EQ(PixelAt(0, 0), 0xFF336699u);
+  EXPECT_EQ(PixelAt(1023, 767), 0xFF336699u);
+  EXPECT_EQ(PixelAt(512, 384), 0xFF336699u);
+}
+
+TEST_F(DeviceTest, UnpairedBeginIsToleratedButEndNeedsAScene) {
+  EXPECT_TRUE(device->BeginScene());
+  EXPECT_TRUE(device->EndScene());
+  EXPECT_FALSE(device->EndScene());
+}
+
+TEST_F(DeviceTest, ThreePixelLineCoversThreeRowsAroundItsCentre) {
+  device->Clear(kBlack);
+  Line line(*device);
+  line.SetWidth(3.0f);
+  const Vec2 points[] = {{100, 200}, {300, 200}};
+  line.Begin();
+  line.Draw(points, 2, 0xFFFF0000u);
+  line.End();
+  EXPECT_EQ(PixelAt(150, 198), kBlack);
+  EXPECT_EQ(PixelAt(150, 199), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(150, 200), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(150, 201), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(150, 202), kBlack);
+  EXPECT_EQ(PixelAt(99, 200), kBlack);
+  EXPECT_EQ(PixelAt(301, 200), kBlack);
+}
+
+TEST_F(DeviceTest, WideClosedPolylinesHaveFilledCorners) {
+  device->Clear(kBlack);
+  Line line(*device);
+  line.SetWidth(3.0f);
+  // A display frame: five points, the last back on the first.
+  const Vec2 frame[] = {{100, 100}, {200, 100}, {200, 150}, {100, 150}, {100, 100}};
+  line.Draw(frame, 5, 0xFFFFFFFFu);
+  for (const auto& [x, y] : {std::pair{99, 99}, {201, 99}, {201, 151}, {99, 151}, {101, 101}})
+    EXPECT_EQ(PixelAt(x, y), 0xFFFFFFFFu) << x << "," << y;
+  EXPECT_EQ(PixelAt(98, 98), kBlack);
+  EXPECT_EQ(PixelAt(150, 125), kBlack);
+}
+
+TEST_F(DeviceTest, ColumnSegmentsOfOnePixelLandOnTheirColumn) {
+  device->Clear(kBlack);
+  Line line(*device);
+  // As the bar styles draw: one segment per column, thousands per frame.
+  for (int x = 10; x < 1000; ++x) {
+    const Vec2 bar[] = {{static_cast<float>(x), 700}, {static_cast<float>(x), 600.0f - (x % 50)}};
+    line.Draw(bar, 2, 0xFF00FF00u);
+  }
+  EXPECT_EQ(PixelAt(9, 650), kBlack);
+  EXPECT_EQ(PixelAt(10, 650), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(999, 650), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(1000, 650), kBlack);
+  EXPECT_EQ(PixelAt(60, 560), kBlack);        // above the bar of column 60 (600 - 10)
+  EXPECT_EQ(PixelAt(60, 595), 0xFF00FF00u);
+}
+
+TEST_F(DeviceTest, LineAlphaAndFractionalWidthBlendWithTheBackground) {
+  device->Clear(kBlack);
+  Line line(*device);
+  line.SetWidth(3.0f);
+  const Vec2 half[] = {{100, 100}, {300, 100}};
+  line.Draw(half, 2, 0x80FFFFFFu);  // alpha 128
+  line.SetWidth(0.3f);
+  line.SetAntialias(true);
+  const Vec2 thin[] = {{100, 300}, {300, 300}};
+  line.Draw(thin, 2, 0xFFFFFFFFu);
+  EXPECT_NEAR(Red(PixelAt(200, 100)), 128, 2);
+  const int faint = Red(PixelAt(200, 300));
+  EXPECT_GT(faint, 20);   // a grid line of Size 3 stays visible
+  EXPECT_LT(faint, 160);  // but fainter than a full pixel
+  EXPECT_EQ(PixelAt(200, 303), kBlack);
+}
+
+TEST_F(DeviceTest, ColourKeyMakesOpaqueBlackTransparent) {
+  device->Clear(kBlue);
+  // A 32-bit bitmap in memory (its fourth byte 0 as a bitmap writes it):
+  // opaque as a texture, so only the key makes its black vanish.
+  testfixtures::Picture picture{2, 1, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+  const auto bmp = testfixtures::MakeBmp(picture, 32);
+  TextureOptions options;
+  options.useColorKey = true;
+  options.colorKey = 0xFF000000u;
+  options.mipmaps = false;
+  std::string error;
+  auto texture = device->Textures().FromMemory(bmp, options, error);
+  ASSERT_TRUE(texture) << error;
+  device->SetLinearFiltering(false);
+  Sprite sprite(*device);
+  sprite.SetTransform(Scaling(20, 20, 1));  // 2 x 1 texels -> 40 x 20 pixels
+  sprite.Draw(texture.get(), {}, {0, 0, 0}, 0xFFFFFFFFu);
+  EXPECT_EQ(PixelAt(5, 5), kBlue);          // the black texel is gone
+  EXPECT_EQ(PixelAt(30, 5), 0xFFFFFFFFu);   // the white one is there
+}
+
+TEST_F(DeviceTest, SpriteTintAndAlphaModulateTheTexture) {
+  device->Clear(kBlack);
+  const std::vector<Argb> white(16 * 16, 0xFFFFFFFFu);
+  auto texture = device->Textures().FromPixels(white.data(), 16, 16, {});
+  ASSERT_TRUE(texture);
+  Sprite sprite(*device);
+  // Centre (8, 8) placed at (100, 100): covers 92..107.
+  sprite.Draw(texture.get(), {8, 8, 0}, {100, 100, 0}, MakeArgb(160, 0xFF, 0x80, 0x00));
+  const Argb inside = PixelAt(100, 100);
+  EXPECT_NEAR(Red(inside), 160, 2);
+  EXPECT_NEAR(Green(inside), 80, 2);
+  EXPECT_EQ(Blue(inside), 0);
+  EXPECT_EQ(PixelAt(91, 100), kBlack);
+  EXPECT_NE(PixelAt(92, 100), kBlack);
+  EXPECT_EQ(PixelAt(108, 100), kBlack);
+  sprite.Draw(nullptr, {}, {0, 0, 0}, 0xFFFFFFFFu);  // draws nothing, no crash
+}
+
+TEST_F(DeviceTest, TransformedSpriteIsScaledAboutItsCentreAndMoved) {
+  device->Clear(kBlack);
+  const std::vector<Argb> red(10 * 10, 0xFFFF0000u);
+  auto texture = device->Textures().FromPixels(red.data(), 10, 10, {});
+  Sprite sprite(*device);
+  sprite.SetTransform(Scaling(3, 2, 1) * Translation(500, 400, 0));
+  sprite.Draw(texture.get(), {5, 5, 0}, {0, 0, 0}, 0xFFFFFFFFu);
+  EXPECT_EQ(PixelAt(486, 400), 0xFFFF0000u);  // x from 485 to 515
+  EXPECT_EQ(PixelAt(513, 400), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(517, 400), kBlack);
+  EXPECT_EQ(PixelAt(500, 391), 0xFFFF0000u);  // y from 390 to 410
+  EXPECT_EQ(PixelAt(500, 412), kBlack);
+}
+
+TEST_F(DeviceTest, StretchIsNearestAndKeepsDrawOrder) {
+  device->Clear(kBlack);
+  auto texture = device->Textures().Blank(2, 1);
+  const Argb pixels[2] = {0xFFFF0000u, 0xFF00FF00u};
+  texture->Upload(pixels, 2);
+  Line line(*device);
+  const Vec2 under[] = {{0, 5}, {200, 5}};
+  line.Draw(under, 2, 0xFFFFFFFFu);              // hidden by the picture
+  device->StretchTexture(*texture, 0, 0, 100, 10);
+  const Vec2 over[] = {{0, 8}, {200, 8}};
+  line.Draw(over, 2, 0xFF0000FFu);               // on top of it
+  EXPECT_EQ(PixelAt(49, 2), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(50, 2), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(20, 5), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(150, 5), 0xFFFFFFFFu);
+  EXPECT_EQ(PixelAt(20, 8), 0xFF0000FFu);
+
+  // A second upload in the same frame does not change what was queued.
+  frame.clear();
+  const Argb next[2] = {0xFF0000FFu, 0xFF0000FFu};
+  texture->Upload(next, 2);
+  EXPECT_EQ(PixelAt(49, 2), 0xFFFF0000u);
+}
+
+TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
+  View view;
+  view.resize(512, 384);
+  view.show();
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return view.isValid(); }));
+  std::string error;
+  auto device = Device::Create(&view, kWidth, kHeight, error);
+  ASSERT_TRUE(device) << error;
+  device->BeginScene();
+  device->Clear(kBlack);
+  auto texture = device->Textures().Blank(1, 1);
+  const Argb white = 0xFFFFFFFFu;
+  texture->Upload(&white, 1);
+  device->StretchTexture(*texture, 768, 576, 832, 624);  // around (800, 600)
+  ASSERT_TRUE(device->EndScene());
+  ASSERT_TRUE(device->Present());
+
+  const QImage picture = view.grabFramebuffer();
+  ASSERT_EQ(picture.width(), 512);
+  EXPECT_EQ(picture.pixelColor(400, 300), QColor(Qt::white));
+  EXPECT_EQ(picture.pixelColor(100, 100), QColor(Qt::black));
+  EXPECT_EQ(picture.pixelColor(375, 300), QColor(Qt::black));
+  // The mouse on the view maps to the same back-buffer pixel.
+  EXPECT_EQ(view.ToBackBuffer(QPointF(400, 300)), QPointF(800, 600));
+}
+
+}  // namespace
+}  // namespace platform::gfx
+
+namespace platform::gfx {
+namespace {
+
+TEST(DeviceView, AViewClosedBeforeTheDeviceIsLetGo) {
+  auto view = std::make_unique<View>();
+  std::string error;
+  auto device = Device::Create(view.get(), 64, 48, error);
+  ASSERT_TRUE(device) << error;
+  view.reset();
+  device->BeginScene();
+  device->Clear(0xFF00FF00u);
+  EXPECT_TRUE(device->EndScene());
+  EXPECT_TRUE(device->Present());  // nothing left to show it on; no harm done
+}
+
+}  // namespace
+}  // namespace platform::gfx

@@ -1,0 +1,50 @@
+#pragma once
+
+// Small picture files built in memory by the tests themselves.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testfixtures {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Pixel {
+  uint8_t r, g, b, a;
+  bool operator==(const Pixel&) const = default;
+};
+
+// A picture as RGBA pixels, top row first.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<Pixel> pixels;
+  Pixel At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A test pattern: every pixel differs from its neighbours.
+Picture Pattern(int width, int height, bool withAlpha = false);
+
+// BMP with a 40-byte header: 24 or 32 bits straight from the picture;
+// 1, 4 and 8 bits through `palette` (index of each pixel = the closest
+// palette entry); bottom-up unless topDown.
+Bytes MakeBmp(const Picture& picture, int bits, const std::vector<Pixel>& palette = {},
+              bool topDown = false);
+// 8-bit BMP compressed with RLE8 (indices taken from the red channel).
+Bytes MakeBmpRle8(const Picture& picture, const std::vector<Pixel>& palette);
+// 16-bit BMP (5-5-5).
+Bytes MakeBmp16(const Picture& picture);
+// True-colour TGA, 24 or 32 bits, raw or RLE, bottom-up unless topOrigin.
+Bytes MakeTga(const Picture& picture, int bits, bool rle, bool topOrigin = false);
+// PCX of 3 planes (24-bit) or 1 plane of 8 bits with a grey palette.
+Bytes MakePcx(const Picture& picture, bool greyIndexed);
+// Binary P6 (colour) or P5 (grey from red), or ASCII P3.
+Bytes MakePnm(const Picture& picture, char kind);
+
+// GIF with a 256-entry table from `palette` (indices as for MakeBmp),
+// optionally with a transparent index, stored with literal codes only.
+Bytes MakeGif(const Picture& picture, const std::vector<Pixel>& palette, int transparentIndex = -1);
+
+std::string ToString(const Bytes& bytes);
+
+}  // namespace testfixtures
