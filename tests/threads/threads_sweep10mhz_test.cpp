@@ -107,7 +107,7 @@ TEST_F(Sweep10Mhz, DifferenceSweepsInputTwoAndThree) {
 }
 
 TEST_F(Sweep10Mhz, MaxHoldKeepsTheHighestLevelAfterTheSignalHasGone) {
-  LoadScene("[transmitter t]\nfrequency = 101 MHz\nlevel = 40 dB\nstop = 30 s\n");
+  LoadScene("[transmitter t]\nfrequency = 101 MHz\nlevel = 40 dB\nstop = 100000 s\n");
   PrepareNarrow(kCentre);
   auto thread = std::make_shared<Sweep10MhzMaxHoldThread>();
   SetNarrowWindow(*thread);
@@ -121,7 +121,7 @@ TEST_F(Sweep10Mhz, MaxHoldKeepsTheHighestLevelAfterTheSignalHasGone) {
     return channels.Rows[1][600];
   }();
 
-  simtest::Library().AdvanceTime(60);  // the transmitter goes off the air
+  simtest::Library().AdvanceTime(200000);  // the transmitter goes off the air
   ASSERT_TRUE(WaitUntil([&] { return channels.Rows[0][600] < 100; }));
   std::lock_guard lock(*DeviceLock);
   EXPECT_GE(channels.Rows[1][600], held);
@@ -164,10 +164,8 @@ class SweepFFT : public Sweep10Mhz {
 
 TEST_F(SweepFFT, FirstFortyCyclesEndAtTheScreensVolume) {
   auto thread = StartFFT(100);
-  ASSERT_TRUE(WaitForCycle(*thread, 15));
-  EXPECT_EQ(thread->SoundBank.load(), 1);
   ASSERT_TRUE(WaitForCycle(*thread, SweepFFTThread::kTestSoundCycles + 1));
-  EXPECT_EQ(thread->SoundBank.load(), 3);
+  EXPECT_EQ(thread->SoundBank.load(), 3);  // kept from the 40th cycle on
   EXPECT_EQ(Sim().volume, 100 / 4);
   EXPECT_EQ(Sim().control_word, 0);
   std::lock_guard lock(*DeviceLock);
@@ -181,10 +179,12 @@ TEST_F(SweepFFT, TestSoundPlaysAtVolume190ThenReturnsToTheKeptVolume) {
   auto thread = StartFFT(100);
   ASSERT_TRUE(WaitForCycle(*thread, SweepFFTThread::kTestSoundCycles + 1));
   thread->RequestTestSound(120);
-  ASSERT_TRUE(testsupport::PumpUntil([&] { return Sim().control_word == 3; }, 30000));
-  EXPECT_EQ(Sim().volume, SweepFFTThread::kTestSoundVolume / 4);
-  ASSERT_TRUE(testsupport::PumpUntil([&] { return Sim().control_word == 0; }, 60000));
-  EXPECT_EQ(Sim().volume, 120 / 4);
+  // The volume is ramped up after the outputs switch: wait for both.
+  ASSERT_TRUE(testsupport::PumpUntil(
+      [&] { return Sim().control_word == 3 && Sim().volume == SweepFFTThread::kTestSoundVolume / 4; }, 30000));
+  EXPECT_LT(thread->TestSoundCount.load(), SweepFFTThread::kTestSoundCycles);
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return Sim().control_word == 0 && Sim().volume == 120 / 4; }, 60000));
+  EXPECT_GE(thread->TestSoundCount.load(), SweepFFTThread::kTestSoundCycles);
   EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
 }
 

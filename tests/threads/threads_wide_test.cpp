@@ -108,33 +108,43 @@ INSTANTIATE_TEST_SUITE_P(Modes, SweepWideFilters,
                                   std::to_string(static_cast<int>(info.param.secondStep / 1e3)) + "kHz";
                          });
 
-TEST_F(SweepWide, DifferenceAndMaxHoldFollowATransmitterThatGoesOff) {
-  LoadScene("[transmitter t]\nfrequency = 1200 MHz\nlevel = 40 dB\ninput2 = 0 dB\ninput3 = -10 dB\nstop = 30 s\n");
+// On the air until scene time 100000 s; the test moves the clock past it.
+const char* const kSwitchedTransmitter =
+    "[transmitter t]\nfrequency = 1200 MHz\nlevel = 40 dB\ninput2 = 0 dB\ninput3 = -10 dB\nstop = 100000 s\n";
+
+TEST_F(SweepWide, DifferenceSweepsInputTwoAndThreeIntoTheBins) {
+  LoadScene(kSwitchedTransmitter);
   PrepareWide();
-  auto difference = std::make_shared<SweepWideDiffThread>();
-  difference->Channels = std::make_shared<DigitalBuffer>(kBins);
-  SetWideRange(*difference, 1150e6, 1250e6, 1e5);
-  Start(difference);
-  const DigitalBuffer& d = *difference->Channels;
-  ASSERT_TRUE(WaitUntil([&] { return d.Rows[1][24000] > 0; }));
+  auto thread = std::make_shared<SweepWideDiffThread>();
+  thread->Channels = std::make_shared<DigitalBuffer>(kBins);
+  SetWideRange(*thread, 1150e6, 1250e6, 1e5);
+  Start(thread);
+  const DigitalBuffer& channels = *thread->Channels;
+  ASSERT_TRUE(WaitUntil([&] { return channels.Rows[1][24000] > 0; }));
   {
     std::lock_guard lock(*DeviceLock);
-    EXPECT_NEAR(d.Rows[0][24000] - d.Rows[1][24000], 40.0f, 8.0f);
+    EXPECT_EQ(PeakIndex(channels.Rows[0], 23500, 24500), 24000);
+    // Four level bytes per dB: input 3 lies 10 dB below input 2.
+    EXPECT_NEAR(channels.Rows[0][24000] - channels.Rows[1][24000], 40.0f, 8.0f);
   }
-  StopWorkerThread(running_);
+  simtest::Library().AdvanceTime(200000);
+  ASSERT_TRUE(WaitUntil([&] { return channels.Rows[0][24000] > 0 && channels.Rows[0][24000] < 100; }));
+}
 
+TEST_F(SweepWide, MaxHoldKeepsTheHighestLevelPerBinAfterTheSignalHasGone) {
+  LoadScene(kSwitchedTransmitter);
   PrepareWide();
-  auto maxHold = std::make_shared<SweepWideMaxHoldThread>();
-  maxHold->Channels = std::make_shared<DigitalBuffer>(kBins);
-  SetWideRange(*maxHold, 1150e6, 1250e6, 1e5);
-  Start(maxHold);
-  const DigitalBuffer& m = *maxHold->Channels;
-  ASSERT_TRUE(WaitUntil([&] { return m.Rows[0][24000] > 150; }));
-  simtest::Library().AdvanceTime(60);
-  ASSERT_TRUE(WaitUntil([&] { return m.Rows[0][24000] > 0 && m.Rows[0][24000] < 100; }));
+  auto thread = std::make_shared<SweepWideMaxHoldThread>();
+  thread->Channels = std::make_shared<DigitalBuffer>(kBins);
+  SetWideRange(*thread, 1150e6, 1250e6, 1e5);
+  Start(thread);
+  const DigitalBuffer& channels = *thread->Channels;
+  ASSERT_TRUE(WaitUntil([&] { return channels.Rows[0][24000] > 150; }));
+  simtest::Library().AdvanceTime(200000);
+  ASSERT_TRUE(WaitUntil([&] { return channels.Rows[0][24000] > 0 && channels.Rows[0][24000] < 100; }));
   std::lock_guard lock(*DeviceLock);
-  EXPECT_GT(m.Rows[1][24000], 150.0f);
-  EXPECT_EQ(m.MarkStart, 1150e6f);
+  EXPECT_GT(channels.Rows[1][24000], 150.0f);
+  EXPECT_EQ(channels.MarkStart, 1150e6f);
 }
 
 TEST_F(SweepWide, IntensityRowOfAPassHoldsTheLargestLevelOfEachColumn) {
