@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "tests/support/pump_until.h"
 #include "tests/threads/threads_fixture.h"
@@ -88,6 +89,46 @@ TEST_F(Sweep10Mhz, RetuneAndDds5RequestsTakeEffectBetweenSweeps) {
   ASSERT_TRUE(testsupport::PumpUntil([&] { return Sim().volume == 120 / 4; }, 30000));
   EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
   EXPECT_FALSE(thread->Failed);
+}
+
+// Raises a retune to `retuneTo` while its first sweep runs and records the
+// peak of every write.
+class RetunedDuringFirstSweep : public Sweep10MhzThread {
+ public:
+  double RetuneTo = 0;
+  std::vector<int> WrittenPeaks;  // under DeviceLock
+
+ protected:
+  bool SweepOnce() override {
+    const bool swept = Sweep10MhzThread::SweepOnce();
+    if (!raised_) {
+      raised_ = true;
+      TuneFrequency.store(RetuneTo);
+      RaiseRequest(RetuneRequest);
+    }
+    return swept;
+  }
+  void WriteLevels() override {
+    Sweep10MhzThread::WriteLevels();
+    Locked([&] { WrittenPeaks.push_back(PeakIndex(Levels->Values.get(), 0, kPoints)); });
+  }
+
+ private:
+  bool raised_ = false;
+};
+
+TEST_F(Sweep10Mhz, RetuneDuringASweepDropsThatSweepsLevels) {
+  LoadScene("[transmitter t]\nfrequency = 101 MHz\nlevel = 40 dB\n");
+  PrepareNarrow(kCentre);
+  auto thread = std::make_shared<RetunedDuringFirstSweep>();
+  SetNarrowWindow(*thread);
+  thread->Levels = std::make_shared<NormalBuffer>(kPoints);
+  thread->RetuneTo = 102e6;
+  Start(thread);
+  ASSERT_TRUE(WaitUntil([&] { return thread->WrittenPeaks.size() >= 2; }));
+  std::lock_guard lock(*DeviceLock);
+  // Every write belongs to the new frequency: the first sweep (old tuning) is gone.
+  for (const int peak : thread->WrittenPeaks) EXPECT_NEAR(peak, WindowIndex(101e6, 102e6), 1);
 }
 
 TEST_F(Sweep10Mhz, DifferenceSweepsInputTwoAndThree) {

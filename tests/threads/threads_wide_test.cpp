@@ -1,6 +1,8 @@
 // The wide sweep family against the simulated instrument.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/pump_until.h"
 #include "tests/threads/threads_fixture.h"
 
@@ -107,6 +109,45 @@ INSTANTIATE_TEST_SUITE_P(Modes, SweepWideFilters,
                                   std::to_string(static_cast<int>(info.param.firstStep / 1e3)) + "kHzTo" +
                                   std::to_string(static_cast<int>(info.param.secondStep / 1e3)) + "kHz";
                          });
+
+// Raises new settings while its first segment is swept and records the mark
+// range of every segment written.
+class ResetDuringFirstSegment : public SweepWideThread {
+ public:
+  std::vector<float> WrittenStarts;  // under DeviceLock
+
+ protected:
+  bool SweepSegment(double f) override {
+    const bool swept = SweepWideThread::SweepSegment(f);
+    if (!raised_) {
+      raised_ = true;
+      PendingStart.store(2000e6);
+      PendingStop.store(2100e6);
+      PendingStep.store(1e5);
+      RaiseRequest(SettingsRequest);
+    }
+    return swept;
+  }
+  void WriteSegment(double f) override {
+    SweepWideThread::WriteSegment(f);
+    Locked([&] { WrittenStarts.push_back(Levels->MarkStart); });
+  }
+
+ private:
+  bool raised_ = false;
+};
+
+TEST_F(SweepWide, SettingsDuringASegmentDropThatSegment) {
+  PrepareWide();
+  auto thread = std::make_shared<ResetDuringFirstSegment>();
+  thread->Levels = std::make_shared<NormalBuffer>(kBins);
+  SetWideRange(*thread, 100e6, 200e6, 1e5);
+  Start(thread);
+  ASSERT_TRUE(WaitUntil([&] { return thread->WrittenStarts.size() >= 2; }));
+  std::lock_guard lock(*DeviceLock);
+  for (const float start : thread->WrittenStarts) EXPECT_EQ(start, 2000e6f);
+  EXPECT_EQ(thread->Levels->Values[2000], 0.0f);  // the first range never reached the bins
+}
 
 // On the air until scene time 100000 s; the test moves the clock past it.
 const char* const kSwitchedTransmitter =
