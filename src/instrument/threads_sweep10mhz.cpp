@@ -2,6 +2,7 @@
 #include "src/instrument/threads_sweep10mhz.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/clock.h"
 #include "src/instrument/inout_iocontrol.h"
@@ -25,17 +26,12 @@ void Sweep10MhzThread::Body() {
 }
 
 bool Sweep10MhzThread::RunCycle() {
-  Served served = ServeRequests();
-  if (served == Served::Failed) return false;
-  if (served == Served::Retuned) return true;
-
+  if (const auto end = BetweenSteps()) return *end;
   if (!Locked([&] { return Hardware->SelectChannel(SweepChannel()); })) {
     SetError("Sweep10MhzThread: channel");
     return false;
   }
-  served = ServeRequests();
-  if (served == Served::Failed) return false;
-  if (served == Served::Retuned) return true;
+  if (const auto end = BetweenSteps()) return *end;
   if (Terminated()) return false;
 
   if (!SweepOnce()) {
@@ -43,16 +39,12 @@ bool Sweep10MhzThread::RunCycle() {
     return false;
   }
   // A retune seen between the sweep and its write drops the sweep.
-  served = ServeRequests();
-  if (served == Served::Failed) return false;
-  if (served == Served::Retuned) return true;
+  if (const auto end = BetweenSteps()) return *end;
 
   if (!BeforeWrite()) return false;
   WriteLevels();
   if (!AfterWrite()) return false;
-  served = ServeRequests();
-  if (served == Served::Failed) return false;
-  if (served == Served::Retuned) return true;
+  if (const auto end = BetweenSteps()) return *end;
 
   if (!ReadModuleByte() || !UpdateOutputSwitch()) {
     SetError("Sweep10MhzThread: module");
@@ -65,7 +57,7 @@ bool Sweep10MhzThread::RunCycle() {
   return true;
 }
 
-Sweep10MhzThread::Served Sweep10MhzThread::ServeRequests() {
+std::optional<bool> Sweep10MhzThread::BetweenSteps() {
   bool retune = false, volume = false, dds5 = false;
   double tune = 0, dds5Frequency = 0;
   std::uint8_t volumeValue = 0;
@@ -75,11 +67,22 @@ Sweep10MhzThread::Served Sweep10MhzThread::ServeRequests() {
     if ((volume = TakeRequest(VolumeRequest))) volumeValue = Volume.load(std::memory_order_relaxed);
     if ((dds5 = TakeRequest(Dds5Request))) dds5Frequency = Dds5Frequency.load(std::memory_order_relaxed);
   }
-  // A failed request stays raised; the thread ends on it.
-  if (retune && !ApplyTune(tune)) return RaiseRequest(RetuneRequest), Served::Failed;
-  if (volume && !ApplyVolume(volumeValue)) return RaiseRequest(VolumeRequest), Served::Failed;
-  if (dds5 && !ApplyDds5(dds5Frequency)) return RaiseRequest(Dds5Request), Served::Failed;
-  return retune ? Served::Retuned : Served::Carry;
+  // A request that the instrument refused stays raised, and the thread ends.
+  if (retune && !ApplyTune(tune)) {
+    RaiseRequest(RetuneRequest);
+    return false;
+  }
+  if (volume && !ApplyVolume(volumeValue)) {
+    RaiseRequest(VolumeRequest);
+    return false;
+  }
+  if (dds5 && !ApplyDds5(dds5Frequency)) {
+    RaiseRequest(Dds5Request);
+    return false;
+  }
+  // A retune starts the next cycle.
+  if (retune) return true;
+  return std::nullopt;
 }
 
 bool Sweep10MhzThread::ApplyTune(double frequency) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/buffers_waterfall.h"
@@ -68,8 +69,10 @@ class Sweep10MhzThread : public IOThreadBase {
   std::array<std::uint8_t, kPoints> bytes_{};
 
  private:
-  enum class Served { Carry, Retuned, Failed };
-  Served ServeRequests();
+  // Serves the pending requests. Empty while the cycle goes on; else what
+  // RunCycle returns: true after a retune (next cycle), false when a
+  // request failed (the thread ends).
+  std::optional<bool> BetweenSteps();
   bool ApplyTune(double frequency);
   bool ApplyVolume(std::uint8_t volume);
   bool ApplyDds5(double frequency);

@@ -2,6 +2,7 @@
 #include "src/instrument/threads_wide.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/clock.h"
 #include "src/instrument/inout_iocontrol.h"
@@ -28,9 +29,7 @@ void SweepWideThread::Body() {
 }
 
 bool SweepWideThread::RunPass() {
-  Served served = ServeSettings();
-  if (served == Served::Failed) return false;
-  if (served == Served::Applied) return true;
+  if (const auto end = TakeSettings()) return *end;
   const double segmentSpan = kSegmentPoints * StepFrequency;
   if (!(segmentSpan > 0) || !(StartFrequency < StopFrequency)) {
     // Nothing to sweep until the screen asks for a range.
@@ -39,28 +38,24 @@ bool SweepWideThread::RunPass() {
   }
   for (double f = StartFrequency; f < StopFrequency; f += segmentSpan) {
     if (Terminated()) return false;
-    served = ServeSettings();
-    if (served == Served::Failed) return false;
-    if (served == Served::Applied) return true;
+    if (const auto end = TakeSettings()) return *end;
     if (!SweepSegment(f)) {
       SetError(IsBinStep() ? "SweepWideThread-3" : "SweepWideThread-4");
       return false;
     }
     // Settings changed during the sweep: the segment is dropped.
-    served = ServeSettings();
-    if (served == Served::Failed) return false;
-    if (served == Served::Applied) return true;
+    if (const auto end = TakeSettings()) return *end;
     WriteSegment(f);
     if (!AfterSegment()) return false;
   }
   return true;
 }
 
-SweepWideThread::Served SweepWideThread::ServeSettings() {
+std::optional<bool> SweepWideThread::TakeSettings() {
   double start = 0, stop = 0, step = 0;
   {
     const auto gate = EnterRequestGate();
-    if (!TakeRequest(SettingsRequest)) return Served::None;
+    if (!TakeRequest(SettingsRequest)) return std::nullopt;
     start = PendingStart.load(std::memory_order_relaxed);
     stop = PendingStop.load(std::memory_order_relaxed);
     step = PendingStep.load(std::memory_order_relaxed);
@@ -77,15 +72,20 @@ SweepWideThread::Served SweepWideThread::ServeSettings() {
     Band = 1;
     ok = SelectFilter(1, "SweepWideThread-8");
   }
-  if (!ok) return RaiseRequest(SettingsRequest), Served::Failed;
+  if (!ok) return SettingsRefused();
   StartFrequency = start;
   StopFrequency = stop;
   StepFrequency = step;
   const std::uint8_t mode = FilterMode.load();
   if (mode == 2) ok = Band == 1 ? SelectFilter(2, "SweepWideThread-9") : SelectFilter(3, "SweepWideThread-10");
   if (mode == 1) ok = Band == 1 ? SelectFilter(0, "SweepWideThread-11") : SelectFilter(1, "SweepWideThread-12");
-  if (!ok) return RaiseRequest(SettingsRequest), Served::Failed;
-  return Served::Applied;
+  if (!ok) return SettingsRefused();
+  return true;
+}
+
+bool SweepWideThread::SettingsRefused() {
+  RaiseRequest(SettingsRequest);
+  return false;
 }
 
 bool SweepWideThread::SelectFilter(std::uint8_t code, const char* where) {

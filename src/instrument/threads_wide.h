@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/buffers_waterfall.h"
@@ -68,8 +69,12 @@ class SweepWideThread : public IOThreadBase {
   std::array<std::uint8_t, kSegmentPoints> bytes_{};
 
  private:
-  enum class Served { None, Applied, Failed };
-  Served ServeSettings();
+  // Applies new settings when the screen raised them (IF filter by step and
+  // FilterMode, then the range). Empty without new settings; else true once
+  // applied (the pass starts again) or false when a filter switch failed
+  // (the request stays raised and the thread ends).
+  std::optional<bool> TakeSettings();
+  bool SettingsRefused();
   bool SelectFilter(std::uint8_t code, const char* where);
 };
 
