@@ -90,5 +90,3 @@ bool HandleWorkerEnd(const IOThreadBase& thread) {
   DeviceOk.store(false);
   return false;
 }
-
-void ReverseBytes(std::uint8_t* bytes, std::size_t n) { std::reverse(bytes, bytes + n); }

@@ -104,6 +104,3 @@ inline void RaiseRequest(std::atomic<bool>& flag) { flag.store(true, std::memory
 // For a screen's end handler, called with the thread that ended by itself:
 // clears DeviceOk when it failed. True when it did not fail.
 bool HandleWorkerEnd(const IOThreadBase& thread);
-
-// Reverses the order of n bytes in place.
-void ReverseBytes(std::uint8_t* bytes, std::size_t n);

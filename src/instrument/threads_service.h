@@ -44,7 +44,10 @@ class FilterCheckThreadV2 : public IOThreadBase {
 };
 
 // An IF sweep in blocks of 500 points that the screen can zoom around
-// 27.3 MHz: NewSpan, NewStep, UseChannel1, then RaiseRequest(RetuneRequest).
+// 27.3 MHz: NewSpan, NewStep, UseChannel1, then RaiseRequest(RetuneRequest),
+// under DeviceLock. The worker then changes its range and the buffer's under
+// DeviceLock, where a screen reads them while it runs; the point count of a
+// pass stays that of the start.
 class SweepAModeThread : public IOThreadBase {
  public:
   static constexpr int kBlock = 500;

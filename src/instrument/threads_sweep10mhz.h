@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -20,6 +21,9 @@ class Sweep10MhzThread : public IOThreadBase {
   static constexpr double kDdsClock = 8e7;
 
   Sweep10MhzThread();
+
+  // Reverses the order of n bytes in place (byte i and n - 1 - i swap).
+  static void ReverseBytes(std::uint8_t* bytes, std::size_t n) { std::reverse(bytes, bytes + n); }
 
   // Requests: value first, then the flag (RaiseRequest).
   std::atomic<double> TuneFrequency{0};

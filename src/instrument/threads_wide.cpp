@@ -29,7 +29,7 @@ void SweepWideThread::Body() {
 }
 
 bool SweepWideThread::RunPass() {
-  if (const auto end = TakeSettings()) return *end;
+  if (const auto end = ApplySettings()) return *end;
   const double segmentSpan = kSegmentPoints * StepFrequency;
   if (!(segmentSpan > 0) || !(StartFrequency < StopFrequency)) {
     // Nothing to sweep until the screen asks for a range.
@@ -38,20 +38,20 @@ bool SweepWideThread::RunPass() {
   }
   for (double f = StartFrequency; f < StopFrequency; f += segmentSpan) {
     if (Terminated()) return false;
-    if (const auto end = TakeSettings()) return *end;
+    if (const auto end = ApplySettings()) return *end;
     if (!SweepSegment(f)) {
       SetError(IsBinStep() ? "SweepWideThread-3" : "SweepWideThread-4");
       return false;
     }
     // Settings changed during the sweep: the segment is dropped.
-    if (const auto end = TakeSettings()) return *end;
+    if (const auto end = ApplySettings()) return *end;
     WriteSegment(f);
     if (!AfterSegment()) return false;
   }
   return true;
 }
 
-std::optional<bool> SweepWideThread::TakeSettings() {
+std::optional<bool> SweepWideThread::ApplySettings() {
   double start = 0, stop = 0, step = 0;
   {
     const auto gate = EnterRequestGate();

@@ -73,7 +73,7 @@ class SweepWideThread : public IOThreadBase {
   // FilterMode, then the range). Empty without new settings; else true once
   // applied (the pass starts again) or false when a filter switch failed
   // (the request stays raised and the thread ends).
-  std::optional<bool> TakeSettings();
+  std::optional<bool> ApplySettings();
   bool SettingsRefused();
   bool SelectFilter(std::uint8_t code, const char* where);
 };
