@@ -205,5 +205,19 @@ TEST_F(SweepWide, IntensityRowOfAPassHoldsTheLargestLevelOfEachColumn) {
   EXPECT_NEAR(newest[200], thread->Levels->Values[24000] * SweepWideIntensityThread::kWaterfallFactor, 0.2f);
 }
 
+TEST_F(SweepWide, IntensityAtTheBinStepAddsNoWaterfallLine) {
+  PrepareWide();
+  auto thread = std::make_shared<SweepWideIntensityThread>();
+  thread->Levels = std::make_shared<NormalBuffer>(kBins);
+  thread->Waterfall = std::make_shared<WaterfallBuffer>(1000, 4);
+  const std::uint32_t firstSlot = thread->Waterfall->CurrentRow;
+  SetWideRange(*thread, 1000e6, 1050e6, 5e4);
+  Start(thread);
+  ASSERT_TRUE(WaitUntil([&] { return thread->Levels->Values[20999] > 0; }));
+  ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+  EXPECT_EQ(thread->Waterfall->CurrentRow, firstSlot);
+  EXPECT_EQ(thread->Waterfall->Rows[firstSlot][0], 0.0f);
+}
+
 }  // namespace
 }  // namespace threadstest
