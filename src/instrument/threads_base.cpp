@@ -85,8 +85,9 @@ WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t
   return WorkerStop::Stopped;
 }
 
-bool HandleWorkerEnd(const IOThreadBase& thread) {
-  if (!thread.Failed.load(std::memory_order_acquire)) return true;
+bool HandleWorkerEnd(const platform::Thread& sender) {
+  const auto* worker = dynamic_cast<const IOThreadBase*>(&sender);
+  if (worker == nullptr || !worker->Failed.load(std::memory_order_acquire)) return true;
   DeviceOk.store(false);
   return false;
 }

@@ -100,7 +100,7 @@ inline bool TakeRequest(std::atomic<bool>& flag) { return flag.exchange(false, s
 // Raises a request flag after its values were written (release).
 inline void RaiseRequest(std::atomic<bool>& flag) { flag.store(true, std::memory_order_release); }
 
-
-// For a screen's end handler, called with the thread that ended by itself:
-// clears DeviceOk when it failed. True when it did not fail.
-bool HandleWorkerEnd(const IOThreadBase& thread);
+// For a screen's end handler, called with the worker that ended by itself
+// (the handler's sender): clears DeviceOk when it failed. True when it did
+// not fail.
+bool HandleWorkerEnd(const platform::Thread& sender);

@@ -113,7 +113,7 @@ TEST_F(ThreadContract, FailedSweepEndsTheThreadWhoseEndHandlerRunsOnTheMainThrea
   thread->SetOnTerminate([&](platform::Thread& from) {
     onMainThread = platform::IsMainThread();
     sender = &from;
-    wentWell = HandleWorkerEnd(static_cast<IOThreadBase&>(from));
+    wentWell = HandleWorkerEnd(from);
   });
   simtest::Library().SetFault("parin_timeout", 1);
   thread->Resume();
