@@ -1,0 +1,9 @@
+#include "src/spectrum/control_frame_skin.h"
+
+namespace {
+const ControlFrameSkin* currentSkin = nullptr;
+}  // namespace
+
+const ControlFrameSkin* CurrentControlFrameSkin() { return currentSkin; }
+
+void SetControlFrameSkin(const ControlFrameSkin* skin) { currentSkin = skin; }
