@@ -4,7 +4,6 @@
 #include <QLineEdit>
 
 #include <array>
-#include <cmath>
 
 #include "platform/core/main_thread.h"
 #include "src/shell/language_scale_step.h"
@@ -78,7 +77,7 @@ QLineEdit* TFreqControlFrame::CreateEdit(const char* name) {
 }
 
 void TFreqControlFrame::SetCenter(double centerMHz) {
-  TakeWindow(spectrum::WindowAround(std::fmin(centerMHz, MaxFrequency), Span, MaxFrequency));
+  TakeWindow(spectrum::WindowAround(centerMHz, Span, MaxFrequency));
   EnterMode(1);
   ShowValues();
   ReportChange();
@@ -132,7 +131,7 @@ void TFreqControlFrame::OnEditKeyDown(QLineEdit* edit, int key) {
   const auto read = [](const QLineEdit* from) { return spectrum::ReadLeadingNumber(from->text().toStdString()); };
   if ((Mode == 1 || Mode == 2) && edit == Edit1) {
     if (Mode == 1) {
-      TakeWindow(spectrum::WindowAround(spectrum::LimitValue(read(Edit1), 0.0, MaxFrequency), Span, MaxFrequency));
+      TakeWindow(spectrum::WindowAround(read(Edit1), Span, MaxFrequency));
     } else {
       TakeWindow(spectrum::WindowAround(Center, spectrum::LimitValue(read(Edit1), 0.0, MaxSpan), MaxFrequency));
     }
