@@ -4,6 +4,8 @@ namespace {
 const ControlFrameSkin* currentSkin = nullptr;
 }  // namespace
 
-const ControlFrameSkin* CurrentControlFrameSkin() { return currentSkin; }
+const ControlFrameSkin* CurrentControlFrameSkin() {
+  return currentSkin != nullptr && currentSkin->Exists() ? currentSkin : nullptr;
+}
 
 void SetControlFrameSkin(const ControlFrameSkin* skin) { currentSkin = skin; }

@@ -12,6 +12,8 @@ class ControlFrameSkin {
  public:
   virtual ~ControlFrameSkin() = default;
 
+  // False while the object behind it does not exist.
+  virtual bool Exists() const { return true; }
   // Frequency-control text 1 to 10.
   virtual std::string GetFreqControlText(int item) const = 0;
   // Control-frame text 1 to 11.
@@ -20,9 +22,26 @@ class ControlFrameSkin {
   virtual const QImage* GetUpDownImage(int button, bool pressed) const = 0;
 };
 
+// The frames' view of a skin tool held in a global pointer that is null
+// until the tool is made and again after it is freed.
+template <class SkinTool>
+class GlobalSkinToolFrameSkin : public ControlFrameSkin {
+ public:
+  explicit GlobalSkinToolFrameSkin(SkinTool* const& tool) : tool_(tool) {}
+
+  bool Exists() const override { return tool_ != nullptr; }
+  std::string GetFreqControlText(int item) const override { return tool_->GetFreqControlText(item); }
+  std::string GetControlFrameText(int item) const override { return tool_->GetControlFrameText(item); }
+  const QImage* GetUpDownImage(int button, bool pressed) const override {
+    return tool_->GetUpDownImage(button, pressed);
+  }
+
+ private:
+  SkinTool* const& tool_;
+};
+
 // The skin object the frames read, or null while none exists.
 const ControlFrameSkin* CurrentControlFrameSkin();
 
-// Installed by the owner of the skin object when it is made, cleared
-// (null) before it is freed.
+// Replaces the skin object the frames read (null: none).
 void SetControlFrameSkin(const ControlFrameSkin* skin);

@@ -7,17 +7,23 @@
 
 namespace spectrumtest {
 
-FakeFrameSkin::FakeFrameSkin(int language) : texts_(language) {
+FakeSkinTool::FakeSkinTool(int language) : texts_(language) {
   for (std::size_t i = 0; i < upDown_.size(); ++i) {
     upDown_[i] = QImage(40, 20, QImage::Format_RGB32);
     upDown_[i].fill(platform::QColorFromBgr(kUpDownColors[i]));
   }
 }
 
-const QImage* FakeFrameSkin::GetUpDownImage(int button, bool pressed) const {
+QImage* FakeSkinTool::GetUpDownImage(int button, bool pressed) {
   if (button < 1 || button > 2) return nullptr;
   return &upDown_[static_cast<std::size_t>(2 * (button - 1) + (pressed ? 1 : 0))];
 }
+
+ScopedFrameSkin::ScopedFrameSkin(int language) : tool_(language), previous_(CurrentControlFrameSkin()) {
+  SetControlFrameSkin(&adapter_);
+}
+
+ScopedFrameSkin::~ScopedFrameSkin() { SetControlFrameSkin(previous_); }
 
 HostView::HostView() {
   widget_.resize(1000, 140);

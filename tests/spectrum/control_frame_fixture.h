@@ -12,33 +12,41 @@
 
 namespace spectrumtest {
 
-// A skin object with the real texts and one plain-coloured picture per
+// A skin tool with the real texts and one plain-coloured picture per
 // up/down button state: down normal, down pressed, up normal, up pressed.
-class FakeFrameSkin : public ControlFrameSkin {
+class FakeSkinTool {
  public:
   static constexpr std::array<std::int32_t, 4> kUpDownColors{0x0000FF, 0x000080, 0x00FF00, 0x008000};
 
-  explicit FakeFrameSkin(int language = 0);
+  explicit FakeSkinTool(int language = 0);
 
-  std::string GetFreqControlText(int item) const override { return texts_.GetFreqControlText(item); }
-  std::string GetControlFrameText(int item) const override { return texts_.GetControlFrameText(item); }
-  const QImage* GetUpDownImage(int button, bool pressed) const override;
+  std::string GetFreqControlText(int item) const { return texts_.GetFreqControlText(item); }
+  std::string GetControlFrameText(int item) const { return texts_.GetControlFrameText(item); }
+  QImage* GetUpDownImage(int button, bool pressed);
 
  private:
   LanguageTexts texts_;
   std::array<QImage, 4> upDown_;
 };
 
-// Installs a skin object for the life of the object.
+// A skin tool in a global-style pointer that the frames read through the
+// same adapter as the program's own, installed for the life of the object.
+// Made() and Freed() stand for the tool's making and freeing.
 class ScopedFrameSkin {
  public:
-  explicit ScopedFrameSkin(int language = 0) : skin_(language) { SetControlFrameSkin(&skin_); }
-  ~ScopedFrameSkin() { SetControlFrameSkin(nullptr); }
+  explicit ScopedFrameSkin(int language = 0);
+  ~ScopedFrameSkin();
   ScopedFrameSkin(const ScopedFrameSkin&) = delete;
   ScopedFrameSkin& operator=(const ScopedFrameSkin&) = delete;
 
+  void Made() { current_ = &tool_; }
+  void Freed() { current_ = nullptr; }
+
  private:
-  FakeFrameSkin skin_;
+  FakeSkinTool tool_;
+  FakeSkinTool* current_ = &tool_;
+  GlobalSkinToolFrameSkin<FakeSkinTool> adapter_{current_};
+  const ControlFrameSkin* previous_;
 };
 
 // A shown window standing in for a view that borrows a frame.

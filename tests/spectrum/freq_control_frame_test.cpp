@@ -78,7 +78,7 @@ TEST_F(FreqControlFrameTest, ButtonCaptionsFollowTheLanguage) {
 }
 
 TEST_F(FreqControlFrameTest, WithoutSkinObjectTextsStayButValuesAndLayoutFollow) {
-  SetControlFrameSkin(nullptr);
+  skin_.Freed();
   frame_->Label1->setText("unchanged");
   Click(*frame_->Panel2);
   EXPECT_EQ(frame_->Mode, 2);
@@ -87,6 +87,26 @@ TEST_F(FreqControlFrameTest, WithoutSkinObjectTextsStayButValuesAndLayoutFollow)
   Click(*frame_->Panel3);
   EXPECT_TRUE(frame_->Edit2->isVisibleTo(frame_.get()));
   EXPECT_EQ(Changes(), 2);
+}
+
+TEST_F(FreqControlFrameTest, TextsComeOnceTheSkinToolIsMade) {
+  skin_.Freed();
+  TFreqControlFrame early;
+  EXPECT_TRUE(early.Label1->text().isEmpty());
+  skin_.Made();
+  early.Mode = 3;
+  early.Update();
+  EXPECT_EQ(early.Label1->text(), "Start            Stop");
+  EXPECT_EQ(early.Panel4->text(), "Up");
+}
+
+TEST_F(FreqControlFrameTest, PendingMessagesRunBeforeTheReport) {
+  bool queuedRan = false;
+  bool ranBeforeReport = false;
+  frame_->OnChange = [&] { ranBeforeReport = queuedRan; };
+  QMetaObject::invokeMethod(&host_.Widget(), [&] { queuedRan = true; }, Qt::QueuedConnection);
+  frame_->Update();
+  EXPECT_TRUE(ranBeforeReport);
 }
 
 TEST_F(FreqControlFrameTest, ChangeReportsPerAction) {

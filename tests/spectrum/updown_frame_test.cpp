@@ -39,7 +39,7 @@ TEST_F(UpDownFrameTest, ComponentsSitAtTheirPlaces) {
 }
 
 TEST_F(UpDownFrameTest, LeftPressReportsItsDirectionAndShowsThePressedPicture) {
-  const auto& colors = FakeFrameSkin::kUpDownColors;
+  const auto& colors = FakeSkinTool::kUpDownColors;
   const struct {
     const char* button;
     spectrum::FramePicture* picture;
@@ -77,15 +77,14 @@ TEST_F(UpDownFrameTest, DisabledButtonsReportNothing) {
 TEST_F(UpDownFrameTest, PressWithoutCallbackOnlyShowsThePicture) {
   frame_->OnUpDown = nullptr;
   MousePress(*frame_->Image2, Qt::LeftButton);
-  EXPECT_EQ(ShownColor(*frame_->Image2), FakeFrameSkin::kUpDownColors[1]);
+  EXPECT_EQ(ShownColor(*frame_->Image2), FakeSkinTool::kUpDownColors[1]);
 }
 
 TEST_F(UpDownFrameTest, CaptionFollowsTheLanguageAndStaysWithoutSkinObject) {
-  {
-    ScopedFrameSkin german(1);
-    frame_->Update();
-    EXPECT_EQ(frame_->Label2->text(), "Suchlauf");
-  }
+  ScopedFrameSkin german(1);
+  frame_->Update();
+  EXPECT_EQ(frame_->Label2->text(), "Suchlauf");
+  german.Freed();
   frame_->Update();
   EXPECT_EQ(frame_->Label2->text(), "Suchlauf");
 }
