@@ -6,8 +6,9 @@
 
 // What the small control frames take from the skin and text object `Lang`:
 // its texts by number and the pictures of the up/down buttons. The frames
-// ask CurrentControlFrameSkin() every time; while it gives null (no skin
-// object yet) they leave their texts and pictures as they are.
+// ask CurrentControlFrameSkin() every time; while it gives null (`Lang` not
+// made yet or already freed) they leave their texts and pictures as they
+// are.
 class ControlFrameSkin {
  public:
   virtual ~ControlFrameSkin() = default;
@@ -40,8 +41,10 @@ class GlobalSkinToolFrameSkin : public ControlFrameSkin {
   SkinTool* const& tool_;
 };
 
-// The skin object the frames read, or null while none exists.
+// The skin object the frames read (`Lang` unless replaced), or null while
+// it does not exist.
 const ControlFrameSkin* CurrentControlFrameSkin();
 
-// Replaces the skin object the frames read (null: none).
-void SetControlFrameSkin(const ControlFrameSkin* skin);
+// Replaces the skin object the frames read (null: none) and gives back the
+// one it replaces; tests put a skin of their own in place of `Lang`.
+const ControlFrameSkin* SetControlFrameSkin(const ControlFrameSkin* skin);

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "platform/core/main_thread.h"
-#include "src/shell/language_scale_step.h"
+#include "src/shell/language_skin_tool.h"
 #include "src/spectrum/control_frame_look.h"
 #include "src/spectrum/control_frame_skin.h"
 #include "src/spectrum/frequency_text.h"
@@ -91,11 +91,11 @@ void TFreqControlFrame::SetSpan(double spanMHz) {
 }
 
 void TFreqControlFrame::SpanStepDown() {
-  if (Span > kSmallestSpan) SetSpan(RoundToScaleStep(false, Span));
+  if (Span > kSmallestSpan) SetSpan(LanguageSkinTool::RoundToScaleStep(false, Span));
 }
 
 void TFreqControlFrame::SpanStepUp() {
-  if (Span < MaxSpan) SetSpan(RoundToScaleStep(true, Span));
+  if (Span < MaxSpan) SetSpan(LanguageSkinTool::RoundToScaleStep(true, Span));
 }
 
 void TFreqControlFrame::StepUp() {

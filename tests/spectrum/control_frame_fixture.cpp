@@ -19,9 +19,7 @@ QImage* FakeSkinTool::GetUpDownImage(int button, bool pressed) {
   return &upDown_[static_cast<std::size_t>(2 * (button - 1) + (pressed ? 1 : 0))];
 }
 
-ScopedFrameSkin::ScopedFrameSkin(int language) : tool_(language), previous_(CurrentControlFrameSkin()) {
-  SetControlFrameSkin(&adapter_);
-}
+ScopedFrameSkin::ScopedFrameSkin(int language) : tool_(language), previous_(SetControlFrameSkin(&adapter_)) {}
 
 ScopedFrameSkin::~ScopedFrameSkin() { SetControlFrameSkin(previous_); }
 
