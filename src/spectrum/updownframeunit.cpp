@@ -15,8 +15,9 @@ constexpr int kUpSkinButton = 2;
 // Control-frame text of the caption.
 constexpr int kCaptionText = 3;
 constexpr int kCaptionFontPixels = 19;
-// The buttons show the skin's picture scaled into this size.
-constexpr QSize kButtonSize{62, 37};
+// The buttons show the left part of the skin's wide frame-button picture,
+// where its arrow symbol sits, at the picture's own scale.
+constexpr QSize kButtonSize{62, 40};
 constexpr QPoint kDownPlace{16, 48};
 constexpr QPoint kUpPlace{82, 48};
 
@@ -36,7 +37,7 @@ TUpDownFrame::~TUpDownFrame() { OnUpDown = nullptr; }
 
 spectrum::FramePicture* TUpDownFrame::CreateButton(const char* name, int skinButton, int direction) {
   auto* button = new spectrum::FramePicture(this, name);
-  button->setScaledContents(true);
+  button->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   button->OnMouseDown = [this, button, skinButton, direction](QMouseEvent& event) {
     if (event.button() != Qt::LeftButton) return;
     ShowButtonPicture(*button, skinButton, true);
