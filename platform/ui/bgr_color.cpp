@@ -1,0 +1,17 @@
+#include "platform/ui/bgr_color.h"
+
+namespace platform {
+
+QColor QColorFromBgr(std::int32_t bgr) {
+  const auto value = static_cast<std::uint32_t>(bgr);
+  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                static_cast<int>((value >> 16) & 0xFF));
+}
+
+std::int32_t BgrFromQColor(const QColor& color) {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(color.blue()) << 16) |
+                                   (static_cast<std::uint32_t>(color.green()) << 8) |
+                                   static_cast<std::uint32_t>(color.red()));
+}
+
+}  // namespace platform
