@@ -141,7 +141,9 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   WriteLog("nach UpdateFromIni...", true);
   InitSkin();
   WriteLog("nach InitSkin...", true);
-  ClearInfo();
+  // A link-up inside the construction has just shown its text for its
+  // time; that text stays.
+  if (!InfoPanelTimer->Enabled()) ClearInfo();
   WriteLog("nach ClearInfo...", true);
 
   SceneTextures = new ZTextureList(XBase->Device.get());
