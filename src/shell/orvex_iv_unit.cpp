@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -36,6 +37,8 @@ QWidget* MainActionPanel = nullptr;
 QWidget* MainFramePanel = nullptr;
 QListWidget* LogListBox = nullptr;
 TUSonarFrame* SonarFrame = nullptr;
+QFrame* SharedPanel = nullptr;
+QLabel* SharedImage = nullptr;
 ZTextureList* SceneTextures = nullptr;
 ZMeshList* SceneMeshes = nullptr;
 int LinkPulseLevel = 120;
@@ -123,7 +126,15 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   RangeDefs = new RangeDefList;
   RangeDefs->CreateDefaultList();
   RangeDefs->SortList();
-  StepStartSplash();  // the shared panel and image that the views borrow
+  SharedPanel = new QFrame(this);
+  SharedPanel->setObjectName("SharedPanel");
+  SharedPanel->hide();
+  SharedPanel->setEnabled(false);
+  SharedImage = new QLabel(this);
+  SharedImage->setObjectName("SharedImage");
+  SharedImage->hide();
+  SharedImage->setEnabled(false);
+  StepStartSplash();
 
   WriteLog("vor Test...", true);
   StepStartSplash();
@@ -261,6 +272,8 @@ TMainWin::~TMainWin() {
     if (timer != nullptr) timer->SetEnabled(false);
   }
 
+  Free(SharedPanel);
+  Free(SharedImage);
   Free(SceneMeshes);
   Free(SceneTextures);
   Free(Tuning);

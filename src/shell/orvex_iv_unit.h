@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -147,8 +148,7 @@ class TMainWin : public QWidget {
   SkinPanel CreateSkinPanel(const char* name);
   void CreateMenuFrames();
   void FreeMenuFrames();
-  std::array<TMenuFrame*, 4> MouseMenus() const;
-  void ScaleToVirtual(int x, int y, int& vx, int& vy) const;
+  void ForwardMouse(int x, int y, const std::function<void(TMenuFrame&, int, int)>& call);
   void StepStartSplash();
 
   std::unique_ptr<platform::ApplicationWheelFilter> wheelFilter_;
@@ -168,6 +168,9 @@ extern QWidget* MainFramePanel;
 extern QListWidget* LogListBox;
 // The locate menu's sonar view.
 extern TUSonarFrame* SonarFrame;
+// A hidden, disabled panel and picture that the measuring views borrow.
+extern QFrame* SharedPanel;
+extern QLabel* SharedImage;
 // The scene's textures and meshes.
 extern ZTextureList* SceneTextures;
 extern ZMeshList* SceneMeshes;

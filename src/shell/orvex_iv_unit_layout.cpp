@@ -125,36 +125,28 @@ void TMainWin::OnResizeTimer() {
   ResizeTimer->SetEnabled(false);
 }
 
-void TMainWin::ScaleToVirtual(int x, int y, int& vx, int& vy) const {
-  vx = static_cast<int>(std::trunc(static_cast<double>(x) / DisplayForm->width() * kVirtualWidth));
-  vy = static_cast<int>(std::trunc(static_cast<double>(y) / DisplayForm->height() * kVirtualHeight));
+// Scales a display-form position to the 1024 x 768 space and hands it to
+// the menus that take the display form's mouse, in the order they get it.
+void TMainWin::ForwardMouse(int x, int y, const std::function<void(TMenuFrame&, int, int)>& call) {
+  if (DisplayForm == nullptr || DisplayForm->width() <= 0 || DisplayForm->height() <= 0) return;
+  const int vx = static_cast<int>(std::trunc(static_cast<double>(x) / DisplayForm->width() * kVirtualWidth));
+  const int vy = static_cast<int>(std::trunc(static_cast<double>(y) / DisplayForm->height() * kVirtualHeight));
+  const std::array<TMenuFrame*, 4> menus{AnalyzerFrame, VlfFrame, FingerFrame, AutoFrame};
+  for (TMenuFrame* menu : menus) {
+    if (menu != nullptr) call(*menu, vx, vy);
+  }
 }
 
-// The menus that take the display form's mouse, in the order they get it.
-std::array<TMenuFrame*, 4> TMainWin::MouseMenus() const { return {AnalyzerFrame, VlfFrame, FingerFrame, AutoFrame}; }
-
 void TMainWin::OnDisplayFormMouseDown(int button, int shift, int x, int y) {
-  int vx = 0, vy = 0;
-  ScaleToVirtual(x, y, vx, vy);
-  for (TMenuFrame* menu : MouseMenus()) {
-    if (menu != nullptr) menu->OnRenderWinMouseDown(button, shift, vx, vy);
-  }
+  ForwardMouse(x, y, [&](TMenuFrame& menu, int vx, int vy) { menu.OnRenderWinMouseDown(button, shift, vx, vy); });
 }
 
 void TMainWin::OnDisplayFormMouseUp(int button, int shift, int x, int y) {
-  int vx = 0, vy = 0;
-  ScaleToVirtual(x, y, vx, vy);
-  for (TMenuFrame* menu : MouseMenus()) {
-    if (menu != nullptr) menu->OnRenderWinMouseUp(button, shift, vx, vy);
-  }
+  ForwardMouse(x, y, [&](TMenuFrame& menu, int vx, int vy) { menu.OnRenderWinMouseUp(button, shift, vx, vy); });
 }
 
 void TMainWin::OnDisplayFormMouseMove(int shift, int x, int y) {
-  int vx = 0, vy = 0;
-  ScaleToVirtual(x, y, vx, vy);
-  for (TMenuFrame* menu : MouseMenus()) {
-    if (menu != nullptr) menu->OnRenderWinMouseMove(shift, vx, vy);
-  }
+  ForwardMouse(x, y, [&](TMenuFrame& menu, int vx, int vy) { menu.OnRenderWinMouseMove(shift, vx, vy); });
 }
 
 void TMainWin::OnAppEventMessage(int wheelDelta) {

@@ -15,6 +15,8 @@ struct GaugeCase {
   bool partial;  // grey is left at the gauge's left end
 };
 
+void PrintTo(const GaugeCase& value, std::ostream* out) { *out << "supply " << value.supply; }
+
 constexpr QRgb kGreen = 0xFF008000;
 constexpr QRgb kOrange = 0xFFFF8040;
 constexpr QRgb kRed = 0xFFFF0000;

@@ -63,6 +63,8 @@ struct WheelCase {
   int notches;
 };
 
+void PrintTo(const WheelCase& value, std::ostream* out) { *out << "angle " << value.angle; }
+
 class WheelTest : public MainWindowTest, public testing::WithParamInterface<WheelCase> {};
 
 TEST_P(WheelTest, ReachesTheShownViewOncePerNotch) {

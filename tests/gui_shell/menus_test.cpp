@@ -37,6 +37,8 @@ struct MainButtonCase {
   const char* entered;  // the measuring frame shown, or empty
 };
 
+void PrintTo(const MainButtonCase& value, std::ostream* out) { *out << "button " << value.button; }
+
 class MainButtonTest : public MainWindowTest, public testing::WithParamInterface<MainButtonCase> {};
 
 TEST_P(MainButtonTest, ShowsItsMenuAfterTheShownFrameLeft) {

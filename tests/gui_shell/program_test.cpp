@@ -1,9 +1,12 @@
 // The staged program run as a child process from a copy of its folder.
 #include <QProcess>
-#include <gtest/gtest.h>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "tests/gui_shell/program_folder.h"
 #include "tests/support/temp_folder.h"
@@ -21,6 +24,23 @@ struct ProgramRun {
   std::string output;
 };
 
+// Under LeakSanitizer the program's graphics driver unloads itself when the
+// X connection closes at exit, and its left-over blocks lose their module
+// name; the program's run gets the system suppressions plus that one.
+void AddDriverLeakSuppression(const ProgramFolder& folder, QProcessEnvironment& environment) {
+  const QString options = environment.value("LSAN_OPTIONS");
+  const QRegularExpression given("suppressions=([^:]*)");
+  const QRegularExpressionMatch match = given.match(options);
+  if (!match.hasMatch()) return;
+  std::ifstream system(match.captured(1).toStdString());
+  std::stringstream rules;
+  rules << system.rdbuf() << "leak:libasan.so\n";
+  folder.WriteFile("lsan.supp", rules.str());
+  QString changed = options;
+  changed.replace(match.captured(0), "suppressions=" + QString::fromStdString(folder.File("lsan.supp")));
+  environment.insert("LSAN_OPTIONS", changed);
+}
+
 // Starts ORVEX_IV in `folder` against the scene text, from another working
 // folder, and waits for its end.
 ProgramRun RunProgram(const ProgramFolder& folder, const std::string& scene) {
@@ -30,6 +50,7 @@ ProgramRun RunProgram(const ProgramFolder& folder, const std::string& scene) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("ORVEX_SIM_SCENE", QString::fromStdString(folder.File("scene.ini")));
   environment.insert("ORVEX_SIM_TIMING", "instant");
+  AddDriverLeakSuppression(folder, environment);
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(QString::fromStdString(elsewhere.Path()));
   program.setProcessChannelMode(QProcess::MergedChannels);

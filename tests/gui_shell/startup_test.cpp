@@ -33,6 +33,8 @@ struct LinkUpText {
   const char* text;
 };
 
+void PrintTo(const LinkUpText& value, std::ostream* out) { *out << "language " << value.language; }
+
 class LinkUpInfoTest : public MainWindowTest, public testing::WithParamInterface<LinkUpText> {};
 
 TEST_P(LinkUpInfoTest, ShowsTheLinkUpTextForTwoSecondsAndTheAnalyzer) {
