@@ -1,9 +1,11 @@
 // Layout, the display form's mouse, the wheel and the settings window.
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "platform/core/timer.h"
 #include "platform/gfx/view.h"
 #include "platform/ui/image_button.h"
 #include "src/shell/analyzerframeunit.h"
@@ -107,6 +109,27 @@ TEST_F(MainWindowTest, ARightPressOnTheVersionPictureTogglesTheSettingsWindow) {
   EXPECT_TRUE(window_->SettingsWin->isVisible());
   QTest::mousePress(window_->VersionPanel.Image, Qt::RightButton);
   EXPECT_FALSE(window_->SettingsWin->isVisible());
+}
+
+}  // namespace
+}  // namespace guishell
+
+namespace guishell {
+namespace {
+
+TEST_F(MainWindowTest, ALeftClickOnTheVersionPanelNearlyFillsTheScreen) {
+  StartWindow();
+  QTest::mouseClick(window_->VersionPanel.Image, Qt::LeftButton);
+  const QRect area = window_->screen()->geometry();
+  EXPECT_EQ(window_->geometry(), QRect(20, 20, area.width() - 40, area.height() - 60));
+}
+
+TEST_F(MainWindowTest, EnteringAViewResizesTheViewsOnceAfterHalfASecond) {
+  StartWindow();
+  ASSERT_TRUE(testsupport::PumpUntil([] { return !ResizeTimer->Enabled(); }, 10000));
+  window_->AnalyzerFrame->Button(2)->Click();
+  EXPECT_TRUE(ResizeTimer->Enabled());
+  EXPECT_TRUE(testsupport::PumpUntil([] { return !ResizeTimer->Enabled(); }, 10000));
 }
 
 }  // namespace

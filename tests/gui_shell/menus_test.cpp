@@ -1,12 +1,14 @@
 // The main buttons switch the menus: the shown measuring frame leaves
 // before the next one enters.
 #include <QEvent>
+#include <QLabel>
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/image_button.h"
 #include "src/shell/analyzerframeunit.h"
+#include "src/shell/iniservice.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screen.h"
 #include "tests/gui_shell/main_window_fixture.h"
@@ -91,6 +93,28 @@ TEST_F(MainWindowTest, DisabledAndHiddenFrameButtonsRaiseNoClick) {
   recorder.events.clear();
   window_->MenuFrames()[5]->Button(2)->Click();
   EXPECT_TRUE(recorder.events.empty());
+}
+
+}  // namespace
+}  // namespace guishell
+
+namespace guishell {
+namespace {
+
+bool ShowsText(const QWidget& widget, const QString& text) {
+  for (const QLabel* label : widget.findChildren<QLabel*>()) {
+    if (label->text() == text) return true;
+  }
+  return false;
+}
+
+TEST_F(MainWindowTest, ALanguageChangeRetitlesTheViews) {
+  StartWindow();
+  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UAnalyzerFrame, "Spectrum"));
+  Ini->SetLanguageNumber(1);
+  window_->OnSettingsSkinChange();
+  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UAnalyzerFrame, "Spektrum"));
+  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UIntensityFrame, "Intensität"));
 }
 
 }  // namespace
