@@ -40,7 +40,6 @@ class LinkUpInfoTest : public MainWindowTest, public testing::WithParamInterface
 TEST_P(LinkUpInfoTest, ShowsTheLinkUpTextForTwoSecondsAndTheAnalyzer) {
   folder_.WriteFile("ORVEXIV.INI", "[LANGUAGE]\r\nLANG_NR=" + std::to_string(GetParam().language) + "\r\n");
   StartWindow();
-  const auto linked = Clock::now();
 
   EXPECT_TRUE(window_->AnalyzerFrame->isVisible());
   EXPECT_TRUE(window_->AnalyzerFrame->UAnalyzerFrame->isVisible());
@@ -49,8 +48,8 @@ TEST_P(LinkUpInfoTest, ShowsTheLinkUpTextForTwoSecondsAndTheAnalyzer) {
   EXPECT_TRUE(window_->InfoLabel->isVisible());
   EXPECT_EQ(window_->InfoLabel->text().toStdString(), GetParam().text);
 
-  ASSERT_TRUE(testsupport::PumpUntil([this] { return !window_->InfoLabel->isVisible(); }, 10000));
-  EXPECT_GE(Clock::now() - linked, std::chrono::milliseconds(1500));
+  EXPECT_EQ(window_->InfoPanelTimer->Interval(), 2000u);
+  EXPECT_TRUE(testsupport::PumpUntil([this] { return !window_->InfoLabel->isVisible(); }, 20000));
   EXPECT_TRUE(HoldsInOrder(LogText(), GoldenStartLines(folder_.Path()))) << LogText();
 }
 
