@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/gfx/types.h"
+
+namespace platform::gfx {
+
+class Device;
+class Line;
+class Texture;
+
+// The 2D drawing a measurement display needs: polylines of a width and an
+// Argb colour, and a picture of Argb pixels stretched onto a rectangle
+// (nearest sampling), both in back-buffer pixels and in the order asked for.
+// The device draws them; tests put a recorder in its place.
+class DrawTarget2D {
+ public:
+  virtual ~DrawTarget2D() = default;
+
+  virtual void SetLineWidth(float width) = 0;
+  virtual float LineWidth() const = 0;
+  virtual void SetAntialias(bool on) = 0;
+  // The polyline through `count` points; fewer than 2 draw nothing.
+  virtual void DrawLine(const Vec2* points, int count, Argb color) = 0;
+  // `pixels` (width x height, top row first) stretched onto the rectangle.
+  virtual void StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
+                             float bottom) = 0;
+};
+
+// Draws on a device through its line object and one stretch texture that
+// follows the size of the picture.
+class DeviceDrawTarget final : public DrawTarget2D {
+ public:
+  explicit DeviceDrawTarget(Device& device);
+  ~DeviceDrawTarget() override;
+
+  void SetLineWidth(float width) override;
+  float LineWidth() const override;
+  void SetAntialias(bool on) override;
+  void DrawLine(const Vec2* points, int count, Argb color) override;
+  void StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
+                     float bottom) override;
+
+ private:
+  Device& device_;
+  std::unique_ptr<Line> line_;
+  std::unique_ptr<Texture> stretch_;
+};
+
+}  // namespace platform::gfx
