@@ -13,6 +13,7 @@
 #include "platform/gfx/view.h"
 #include "platform/ui/wheel_filter.h"
 #include "src/display/directxbase.h"
+#include "src/display/display_list.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/inout_iosettings.h"
@@ -111,7 +112,7 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   Tuning = new IOSettings;
   Tuning->SetDefaults();
   StepStartSplash();
-  Displays = new DisplayListType;
+  Displays = new DisplayList;
   WriteLog("vor Frames...", true);
 
   for (int i = 0; i < kTestPanelSteps + kTestFrameSteps; ++i) StepStartSplash();
@@ -298,6 +299,7 @@ TMainWin::~TMainWin() {
   Free(Ini);
   Free(XBase);
   Free(DisplayForm);  // with the list view and scroll box it carries
+  DisplayView = nullptr;
   MainListView = nullptr;
   ScrollBox = nullptr;
   SettingsWin.reset();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "src/display/display_text.h"  // DisplayForm
 #include "src/shell/app_dir.h"
 #include "src/shell/orvex_iv_unit_interim.h"
 
@@ -121,6 +122,8 @@ class TMainWin : public QWidget {
   QScrollArea* ScrollBox = nullptr;
   QLabel* InfoImage = nullptr;
   QLabel* InfoLabel = nullptr;
+  // The display form (DisplayForm) as the view the drawing base presents on.
+  platform::gfx::View* DisplayView = nullptr;
   std::unique_ptr<platform::Timer> PollingTimer, NoLinkUpTimer, InfoPanelTimer, AkkuTimer;
 
   // Owned objects.
@@ -159,8 +162,6 @@ class TMainWin : public QWidget {
 extern TMainWin* MainWin;
 // The one-shot resize timer that every view's Enter enables.
 extern platform::Timer* ResizeTimer;
-// The borderless form inside the display panel that carries the picture.
-extern platform::gfx::View* DisplayForm;
 // The main window's action and frame panels, for the self-check page.
 extern QWidget* MainActionPanel;
 extern QWidget* MainFramePanel;

@@ -14,8 +14,6 @@
 #include "src/shell/iniservice.h"
 #include "src/shell/orvex_iv_unit.h"
 
-platform::gfx::View* DisplayForm = nullptr;
-
 namespace {
 
 constexpr int kMinimumClientSize = 462;
@@ -116,7 +114,8 @@ void TMainWin::CreateComponents() {
 }
 
 void TMainWin::CreateDisplayForm() {
-  DisplayForm = new platform::gfx::View(DisplayPanel);
+  DisplayView = new platform::gfx::View(DisplayPanel);
+  DisplayForm = DisplayView;
   DisplayForm->setObjectName("DisplayForm");
   SetBackground(*DisplayForm, platform::QColorFromBgr(Ini->GetDisplayBgColor()));
   DisplayForm->setMouseTracking(true);

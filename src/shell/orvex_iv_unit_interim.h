@@ -1,8 +1,8 @@
 #pragma once
 
 // Stand-ins for the parts of other units that the main window needs before
-// those units arrive: the skin and text object, the settings window and the
-// display list. Each keeps the interface names of the unit it stands for,
+// those units arrive: the skin and text object and the settings window.
+// Each keeps the interface names of the unit it stands for,
 // so replacing it is a matter of the aliases at the end of this file.
 
 #include <QFrame>
@@ -75,18 +75,8 @@ class InterimSettingsWin : public QFrame {
   QPushButton* closeButton_ = nullptr;
 };
 
-// The list of displays that every idle pass draws.
-class InterimDisplayList {
- public:
-  void RenderAll() {}
-  void Clear() {}
-};
-
 using SkinTool = InterimSkinTool;
 using SettingsWindow = InterimSettingsWin;
-using DisplayListType = InterimDisplayList;
 
 // The one skin and text object, created and freed by the main window.
 extern SkinTool* Lang;
-// The displays that the idle pass draws, created and freed by the main window.
-extern DisplayListType* Displays;

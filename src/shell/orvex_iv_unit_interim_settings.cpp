@@ -4,8 +4,6 @@
 #include "platform/ui/fonts.h"
 #include "src/shell/orvex_iv_unit_interim.h"
 
-DisplayListType* Displays = nullptr;
-
 namespace {
 
 constexpr int kWidth = 500;

@@ -42,7 +42,7 @@ void TMainWin::StartDirectX() {
   WriteLogPair("xBase", "prüfen", true);
   XBase = new ZXBase;
   if (!XBase->CheckDevice()) EndWithoutGraphics(XBase->LastError);
-  if (!XBase->InitDevice(DisplayForm, kBackBufferWidth, kBackBufferHeight)) EndWithoutGraphics(XBase->LastError);
+  if (!XBase->InitDevice(DisplayView, kBackBufferWidth, kBackBufferHeight)) EndWithoutGraphics(XBase->LastError);
   WriteLogPair("xBase", "gestartet", true);
   XBase->SetCamera(-1000);
   XBase->SetPerspective(kBackBufferWidth, kBackBufferHeight, 45, 100, 100000);

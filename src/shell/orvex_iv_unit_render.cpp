@@ -2,6 +2,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/main_thread.h"
 #include "src/display/directxbase.h"
+#include "src/display/display_list.h"
 #include "src/instrument/device_state.h"
 #include "src/shell/orvex_iv_unit.h"
 #include "src/shell/splashoutunit.h"

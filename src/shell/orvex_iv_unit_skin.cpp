@@ -4,6 +4,8 @@
 #include <QPixmap>
 
 #include "platform/ui/image_button.h"
+#include "src/display/display_list.h"
+#include "src/display/display_std.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/orvex_iv_unit.h"
@@ -44,14 +46,27 @@ void TMainWin::UpdateFromIni() {
   if (AnalyzerFrame != nullptr) AnalyzerFrame->UpdateFromIni();
 }
 
-void TMainWin::OnSettingsGridChange(int, int, int) {
-  // Every display of the display list takes the grid colour, alpha and
-  // line width here once the displays are built.
+void TMainWin::OnSettingsGridChange(int color, int alpha, int size) {
+  if (Displays == nullptr) return;
+  for (int i = 0; i < Displays->Count(); ++i) {
+    StdDisplay* display = Displays->GetStdDisplay(i);
+    if (display == nullptr) continue;
+    display->GridColor = color;
+    display->GridAlpha = static_cast<std::uint8_t>(alpha);
+    display->LineWidth = static_cast<float>(size);
+  }
 }
 
-void TMainWin::OnSettingsDisplayChange(int, bool, int) {
-  // Every display of the display list takes the text and background
-  // colours and the units flag here once the displays are built.
+void TMainWin::OnSettingsDisplayChange(int textColor, bool units, int backgroundColor) {
+  if (Displays == nullptr) return;
+  for (int i = 0; i < Displays->Count(); ++i) {
+    StdDisplay* display = Displays->GetStdDisplay(i);
+    if (display == nullptr) continue;
+    display->TextColor = textColor;
+    display->BackgroundColor = backgroundColor;
+    display->ShowUnit = units;
+    display->GenerateText();
+  }
 }
 
 void TMainWin::OnSettingsSkinChange() {
