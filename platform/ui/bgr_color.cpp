@@ -9,9 +9,8 @@ QColor QColorFromBgr(std::int32_t bgr) {
 }
 
 std::int32_t BgrFromQColor(const QColor& color) {
-  return static_cast<std::int32_t>((static_cast<std::uint32_t>(color.blue()) << 16) |
-                                   (static_cast<std::uint32_t>(color.green()) << 8) |
-                                   static_cast<std::uint32_t>(color.red()));
+  const QColor rgb = color.toRgb();
+  return static_cast<std::int32_t>(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
 }
 
 }  // namespace platform

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// The form world's colour values are 0x00BBGGRR integers; Qt wants RGB.
-// System colours (0x800000nn) are resolved by the caller before this.
+// The form world's colours are integers 0x00BBGGRR. These two convert at the
+// boundary to Qt; system colours (0x800000nn) must be resolved to a plain
+// colour before, the top byte is ignored here.
 QColor QColorFromBgr(std::int32_t bgr);
 std::int32_t BgrFromQColor(const QColor& color);
 

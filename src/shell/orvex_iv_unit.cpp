@@ -99,7 +99,9 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   StartDirectX();
   StepStartSplash();
 
-  SettingsWin = std::make_unique<SettingsWindow>(this);
+  SettingsWin = std::make_unique<SettingsWindow>(nullptr, Ini);
+  SettingsWin->setParent(this);
+  SettingsWin->hide();
   SettingsWin->OnGridChange = [this](int color, int alpha, int size) { OnSettingsGridChange(color, alpha, size); };
   SettingsWin->OnDisplayChange = [this](int textColor, bool units, int background) {
     OnSettingsDisplayChange(textColor, units, background);

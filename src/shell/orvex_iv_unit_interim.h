@@ -17,6 +17,7 @@
 
 #include "src/shell/language_texts.h"
 
+class IniService;
 class QPushButton;
 
 // Skin pictures of the current skin, with captions in the current language,
@@ -65,7 +66,8 @@ class InterimSettingsWin : public QFrame {
   using DisplayChange = std::function<void(int textColor, bool units, int backgroundColor)>;
   using SkinChange = std::function<void()>;
 
-  explicit InterimSettingsWin(QWidget* owner);
+  // `ini` is not owned.
+  InterimSettingsWin(QWidget* owner, IniService* ini);
 
   GridChange OnGridChange;
   DisplayChange OnDisplayChange;

@@ -11,7 +11,7 @@ constexpr int kHeight = 400;
 
 }  // namespace
 
-InterimSettingsWin::InterimSettingsWin(QWidget* owner) : QFrame(owner) {
+InterimSettingsWin::InterimSettingsWin(QWidget* owner, IniService*) : QFrame(owner) {
   setObjectName("SettingsWin");
   setFrameShape(QFrame::Panel);
   setFrameShadow(QFrame::Raised);
