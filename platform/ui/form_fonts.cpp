@@ -27,4 +27,12 @@ QFont FormFont(const QString& family, int cellHeight) {
   return font;
 }
 
+QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
+  InstallFontSubstitutes();
+  QFont font(family);
+  font.setPixelSize(pixelHeight);
+  font.setBold(bold);
+  return font;
+}
+
 }  // namespace platform

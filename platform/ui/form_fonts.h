@@ -15,4 +15,8 @@ void InstallFontSubstitutes();
 // the substitutes first.
 QFont FormFont(const QString& family, int cellHeight);
 
+// A font of the given family whose em is `pixelHeight` pixels (the forms'
+// negative font heights).
+QFont PixelFont(const QString& family, int pixelHeight, bool bold = false);
+
 }  // namespace platform

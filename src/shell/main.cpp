@@ -7,6 +7,7 @@
 
 #include "platform/core/main_thread.h"
 #include "platform/core/message_loop.h"
+#include "platform/ui/form_fonts.h"
 #include "platform/ui/message_box.h"
 #include "src/shell/orvex_iv_unit.h"
 #include "src/shell/splashinunit.h"
@@ -20,7 +21,7 @@ int RunProgram() {
   SplashIn->show();
   platform::ProcessMessages();
 
-  auto mainWindow = std::make_unique<TMainWin>();
+  std::unique_ptr<TMainWin> mainWindow = TMainWin::Create();
   mainWindow->show();
   return platform::MessageLoop::Run();
 }
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   // The program takes no command line: Qt sees the program name only.
   int applicationArgc = 1;
   QApplication application(applicationArgc, argv);
+  platform::InstallFontSubstitutes();
   try {
     return RunProgram();
   } catch (const std::exception& error) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "src/shell/menu_frame.h"
+#include "src/shell/pending_screens.h"
+
+// The Analyzer menu: spectrum, intensity, digital, audio, max-hold and
+// difference views.
+class TAnalyzerFrame : public TMenuFrame {
+ public:
+  explicit TAnalyzerFrame(QWidget* owner);
+
+  void ShowFrame() override;
+  void HideFrame() override;
+  void UpdateFromIni();
+  void OnRenderWinMouseDown(int button, int shift, int x, int y) override;
+  void OnRenderWinMouseUp(int button, int shift, int x, int y) override;
+  void OnRenderWinMouseMove(int shift, int x, int y) override;
+  void OnWheel(int delta) override;
+
+  TUAnalyzerFrame* UAnalyzerFrame;
+  TUAudioFrame* UAudioFrame;
+  TUIntensityFrame* UIntensityFrame;
+  TUDigitalFrame* UDigitalFrame;
+  TUDiffFrame* UDiffFrame;
+  TUMaxHoldFrame* UMaxHoldFrame;
+
+ protected:
+  void OnButton(int k) override;
+
+ private:
+  // The six views in the order they leave and take the mouse.
+  template <typename Action>
+  void ForEachView(Action action);
+  TPendingScreen* ViewOfButton(int k) const;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "src/shell/menu_frame.h"
+#include "src/shell/pending_screens.h"
+
+// The Auto menu: fast detection, the mobile-band detector and the
+// sound-sample screen; buttons 2 and 3 open nothing.
+class TAutoFrame : public TMenuFrame {
+ public:
+  explicit TAutoFrame(QWidget* owner);
+
+  void ShowFrame() override;
+  void HideFrame() override;
+  void OnRenderWinMouseDown(int button, int shift, int x, int y) override;
+  void OnRenderWinMouseUp(int button, int shift, int x, int y) override;
+  void OnRenderWinMouseMove(int shift, int x, int y) override;
+
+  TFastDetectFrame* FastDetectFrame;
+  TMobilFrame* MobilFrame;
+  TUSilentFrame* USilentFrame;
+  // The main window's result list and scroll box, for the fast-detect view.
+  QWidget* MainListView = nullptr;
+  QWidget* ScrollBox = nullptr;
+
+ protected:
+  void OnButton(int k) override;
+};

@@ -1,0 +1,49 @@
+#include "src/shell/vlfframeunit.h"
+
+#include "platform/ui/image_button.h"
+
+TVlfFrame::TVlfFrame(QWidget* owner) : TMenuFrame(owner, "VlfFrame", 4, 4) {
+  UVLFSpectFrame = CreateScreen<TUVLFSpectFrame>();
+  UVLFSonarFrame = CreateScreen<TUVLFSonarFrame>();
+  Button(2)->setEnabled(false);
+  Button(3)->setEnabled(false);
+}
+
+void TVlfFrame::ShowFrame() {
+  show();
+  ClearFrameButtonsHighlight();
+  Highlight(1);
+  UVLFSpectFrame->Enter();
+}
+
+void TVlfFrame::HideFrame() {
+  hide();
+  UVLFSpectFrame->Leave();
+  UVLFSonarFrame->Leave();
+}
+
+void TVlfFrame::OnButton(int k) {
+  if (k == 1) {
+    if (!UVLFSonarFrame->isHidden()) UVLFSonarFrame->Leave();
+    UVLFSpectFrame->Enter();
+  } else if (k == 4) {
+    if (!UVLFSpectFrame->isHidden()) UVLFSpectFrame->Leave();
+    UVLFSonarFrame->Enter();
+  }
+}
+
+void TVlfFrame::OnRenderWinMouseDown(int button, int shift, int x, int y) {
+  if (UVLFSpectFrame != nullptr) UVLFSpectFrame->OnRenderWinMouseDown(button, shift, x, y);
+}
+
+void TVlfFrame::OnRenderWinMouseUp(int button, int shift, int x, int y) {
+  if (UVLFSpectFrame != nullptr) UVLFSpectFrame->OnRenderWinMouseUp(button, shift, x, y);
+}
+
+void TVlfFrame::OnRenderWinMouseMove(int shift, int x, int y) {
+  if (UVLFSpectFrame != nullptr) UVLFSpectFrame->OnRenderWinMouseMove(shift, x, y);
+}
+
+void TVlfFrame::OnWheel(int delta) {
+  if (UVLFSpectFrame != nullptr) UVLFSpectFrame->OnWheel(delta);
+}

@@ -1,0 +1,136 @@
+// Layout, the display form's mouse, the wheel and the settings window.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "platform/core/timer.h"
+#include "platform/gfx/view.h"
+#include "platform/ui/image_button.h"
+#include "src/shell/analyzerframeunit.h"
+#include "src/shell/vlfframeunit.h"
+#include "tests/gui_shell/main_window_fixture.h"
+#include "tests/support/pump_until.h"
+
+namespace guishell {
+namespace {
+
+void ResizeClient(QWidget& window, int width, int height) {
+  window.resize(width, height);
+  testsupport::PumpUntil([&] { return window.width() == width && window.height() == height; });
+}
+
+TEST_F(MainWindowTest, LaysOutA1024By768ClientArea) {
+  StartWindow();
+  ResizeClient(*window_, 1024, 768);
+  EXPECT_EQ(window_->DisplayPanel->geometry(), QRect(30, 160, 834, 463));
+  EXPECT_EQ(window_->UserPanel.Panel->geometry(), QRect(30, 623, 834, 120));
+  EXPECT_EQ(window_->FramePanel.Panel->geometry(), QRect(864, 80, 160, 663));
+  EXPECT_EQ(window_->StatusPanel.Panel->geometry(), QRect(30, 743, 994, 25));
+  EXPECT_EQ(DisplayForm->geometry(), QRect(0, 0, 834, 463));
+  EXPECT_EQ(window_->AnalyzerFrame->geometry(), QRect(0, 0, 160, 663));
+  EXPECT_EQ(window_->AnalyzerFrame->UAnalyzerFrame->geometry(), QRect(0, 0, 834, 120));
+}
+
+TEST_F(MainWindowTest, RefusesSizesBelow462) {
+  StartWindow();
+  EXPECT_EQ(window_->minimumSize(), QSize(462, 462));
+  ResizeClient(*window_, 500, 500);
+  window_->resize(400, 600);
+  EXPECT_GE(window_->width(), 462);
+}
+
+TEST_F(MainWindowTest, MousePositionsReachTheViewsIn1024By768) {
+  StartWindow();
+  ResizeClient(*window_, 1024, 768);
+  const QPoint at(417, 231);  // the middle of an 834 x 463 display form
+  QTest::mousePress(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
+  const auto* view = window_->AnalyzerFrame->UAnalyzerFrame;
+  EXPECT_EQ(view->MousePresses, 1);
+  EXPECT_EQ(view->LastPress, QPoint(417 * 1024 / 834, 231 * 768 / 463));
+}
+
+void TurnWheel(QWidget& over, int angle) {
+  QWindow* window = over.window()->windowHandle();
+  const QPointF local = over.mapTo(over.window(), over.rect().center());
+  QWheelEvent wheel(local, over.mapToGlobal(over.rect().center()), QPoint(), QPoint(0, angle), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QGuiApplication::sendEvent(window, &wheel);
+}
+
+struct WheelCase {
+  int angle;
+  int notches;
+};
+
+void PrintTo(const WheelCase& value, std::ostream* out) { *out << "angle " << value.angle; }
+
+class WheelTest : public MainWindowTest, public testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelTest, ReachesTheShownViewOncePerNotch) {
+  StartWindow();
+  TurnWheel(*DisplayForm, GetParam().angle);
+  EXPECT_EQ(window_->AnalyzerFrame->UAnalyzerFrame->WheelNotches, GetParam().notches);
+  EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->WheelNotches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, WheelTest,
+                         testing::Values(WheelCase{120, 1}, WheelCase{-120, 1}, WheelCase{240, 2}, WheelCase{60, 0}));
+
+TEST_F(MainWindowTest, HalfNotchesAddUp) {
+  StartWindow();
+  TurnWheel(*DisplayForm, 60);
+  TurnWheel(*DisplayForm, 60);
+  EXPECT_EQ(window_->AnalyzerFrame->UAnalyzerFrame->WheelNotches, 1);
+}
+
+TEST_F(MainWindowTest, TheWheelReachesTheVlfSpectrum) {
+  StartWindow();
+  window_->MainBut[3]->Click();
+  TurnWheel(*DisplayForm, -120);
+  EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->WheelNotches, 1);
+  EXPECT_EQ(window_->AnalyzerFrame->UAnalyzerFrame->WheelNotches, 0);
+}
+
+TEST_F(MainWindowTest, TheSettingsWindowCoversTheDisplayArea) {
+  StartWindow();
+  ResizeClient(*window_, 1024, 768);
+  window_->MainBut[7]->Click();
+  ASSERT_TRUE(window_->SettingsWin->isVisible());
+  EXPECT_EQ(window_->SettingsWin->pos(), DisplayForm->mapTo(window_.get(), QPoint(0, 0)));
+  EXPECT_EQ(window_->SettingsWin->pos(), QPoint(30, 160));
+}
+
+TEST_F(MainWindowTest, ARightPressOnTheVersionPictureTogglesTheSettingsWindow) {
+  StartWindow();
+  QTest::mousePress(window_->VersionPanel.Image, Qt::RightButton);
+  EXPECT_TRUE(window_->SettingsWin->isVisible());
+  QTest::mousePress(window_->VersionPanel.Image, Qt::RightButton);
+  EXPECT_FALSE(window_->SettingsWin->isVisible());
+}
+
+}  // namespace
+}  // namespace guishell
+
+namespace guishell {
+namespace {
+
+TEST_F(MainWindowTest, ALeftClickOnTheVersionPanelNearlyFillsTheScreen) {
+  StartWindow();
+  QTest::mouseClick(window_->VersionPanel.Image, Qt::LeftButton);
+  const QRect area = window_->screen()->geometry();
+  EXPECT_EQ(window_->geometry(), QRect(20, 20, area.width() - 40, area.height() - 60));
+}
+
+TEST_F(MainWindowTest, EnteringAViewResizesTheViewsOnceAfterHalfASecond) {
+  StartWindow();
+  ASSERT_TRUE(testsupport::PumpUntil([] { return !ResizeTimer->Enabled(); }, 10000));
+  window_->AnalyzerFrame->Button(2)->Click();
+  EXPECT_TRUE(ResizeTimer->Enabled());
+  EXPECT_TRUE(testsupport::PumpUntil([] { return !ResizeTimer->Enabled(); }, 10000));
+}
+
+}  // namespace
+}  // namespace guishell
