@@ -31,6 +31,9 @@
 #include "src/shell/splashoutunit.h"
 #include "src/shell/videoframeunit.h"
 #include "src/shell/vlfframeunit.h"
+#include "src/spectrum/freqcontrolframeunit.h"
+#include "src/spectrum/updownframeunit.h"
+#include "src/spectrum/volumeframeunit.h"
 
 TMainWin* MainWin = nullptr;
 platform::Timer* ResizeTimer = nullptr;
@@ -48,11 +51,11 @@ namespace {
 
 constexpr unsigned kResizeTimerMs = 500;
 // Splash steps for the objects that other units still have to provide:
-// the four test panels, the test frame and its hand-over, the five shared
-// control frames.
+// the four test panels, the test frame and its hand-over, the test-sound
+// and intensity-settings frames.
 constexpr int kTestPanelSteps = 4;
 constexpr int kTestFrameSteps = 2;
-constexpr int kSharedControlFrameSteps = 5;
+constexpr int kPendingSharedFrameSteps = 2;
 
 template <typename T>
 void Free(T*& object) {
@@ -120,7 +123,7 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   for (int i = 0; i < kTestPanelSteps + kTestFrameSteps; ++i) StepStartSplash();
   MainListView->setParent(DisplayForm);
   CreateMenuFrames();
-  for (int i = 0; i < kSharedControlFrameSteps; ++i) StepStartSplash();
+  CreateSharedControlFrames();
 
   Lang = new LanguageSkinTool;
   StepStartSplash();
@@ -166,6 +169,18 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   wheelFilter_ = std::make_unique<platform::ApplicationWheelFilter>([this](int delta) { OnAppEventMessage(delta); });
   StepStartSplash();
   AkkuTimer->SetEnabled(true);
+}
+
+// The frames that the measuring views borrow: kept here without a parent
+// (and so hidden) until a view re-parents one into itself.
+void TMainWin::CreateSharedControlFrames() {
+  FreqControlFrame = new TFreqControlFrame;
+  StepStartSplash();
+  UpDownFrame = new TUpDownFrame;
+  StepStartSplash();
+  VolumeFrame = new TVolumeFrame;
+  StepStartSplash();
+  for (int i = 0; i < kPendingSharedFrameSteps; ++i) StepStartSplash();
 }
 
 void TMainWin::CreateMenuFrames() {
@@ -295,7 +310,10 @@ TMainWin::~TMainWin() {
     }
   }
 
+  Free(UpDownFrame);
+  Free(FreqControlFrame);
   FreeMenuFrames();
+  Free(VolumeFrame);
   Free(Displays);
   Free(Hardware);
   Free(Ini);

@@ -150,6 +150,7 @@ class TMainWin : public QWidget {
  private:
   void CreateComponents();
   SkinPanel CreateSkinPanel(const char* name);
+  void CreateSharedControlFrames();
   void CreateMenuFrames();
   void FreeMenuFrames();
   void ForwardMouse(int x, int y, const std::function<void(TMenuFrame&, int, int)>& call);

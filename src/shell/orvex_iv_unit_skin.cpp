@@ -10,6 +10,8 @@
 #include "src/shell/menu_frame.h"
 #include "src/shell/orvex_iv_unit.h"
 
+#include "src/spectrum/freqcontrolframeunit.h"
+
 namespace {
 
 void ShowPicture(QLabel* image, const QImage* picture) {
@@ -39,6 +41,7 @@ void TMainWin::InitSkin() {
   for (TMenuFrame* menu : MenuFrames()) {
     if (menu != nullptr) menu->UpdateSkin();
   }
+  if (FreqControlFrame != nullptr) FreqControlFrame->Update();
   LayoutBatteryGauge();
 }
 
