@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fastest_run.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/fft.h"
 #include "src/instrument/systemmath_peaksearch.h"
@@ -21,15 +22,11 @@
 
 namespace {
 
+using benchsupport::FastestRunReporter;
+using benchsupport::Repeated;
+
 constexpr int kOverviewBins = 300000;
 constexpr int kSmoothHalfWidths[] = {40, 200, 20, 80, 8, 30};  // those of the fast-detect scan
-
-// Five short repetitions, summed up by their fastest: the figure least
-// disturbed by whatever else the machine is doing.
-void Repeated(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Repetitions(5)->MinTime(0.1)->ReportAggregatesOnly(true)->ComputeStatistics(
-      "min", [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); });
-}
 
 template <typename T>
 std::vector<T> RandomSignal(std::size_t n, unsigned seed) {
@@ -160,27 +157,6 @@ void BM_FindWModeCenter(benchmark::State& state) {
 
 BENCHMARK(BM_SearchWMode)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 BENCHMARK(BM_FindWModeCenter)->Unit(benchmark::kMillisecond)->Apply(Repeated);
-
-// Shows one table line per benchmark (the fastest repetition of a repeated
-// one) and keeps its CPU time per iteration in microseconds, by name and
-// arguments, for the summary.
-class FastestRunReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown;
-    for (const Run& run : runs) {
-      const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (run.error_occurred || !(fastest || single)) continue;
-      std::string name = run.run_name.function_name;
-      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      micros[name] = run.GetAdjustedCPUTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      shown.push_back(run);
-    }
-    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
-  }
-  std::map<std::string, double> micros;
-};
 
 void PrintFftRatios(const std::map<std::string, double>& micros) {
   for (const char* precision : {"Double", "Float"}) {

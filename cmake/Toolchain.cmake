@@ -10,8 +10,20 @@ if(ORVEX_SANITIZE)
   add_link_options(${ORVEX_SANITIZER_FLAGS})
 endif()
 
+if(ORVEX_SANITIZE_THREAD)
+  if(ORVEX_SANITIZE)
+    message(FATAL_ERROR "ORVEX_SANITIZE_THREAD and ORVEX_SANITIZE exclude each other")
+  endif()
+  set(ORVEX_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${ORVEX_TSAN_FLAGS} -g -O1)
+  add_link_options(${ORVEX_TSAN_FLAGS})
+endif()
+
 # Test helper: one GoogleTest binary with our own main, discovered at test time
 # (so GUI binaries only start a window when the suite runs under a display).
+# Its tests carry the label unit or gui and the name of their folder under
+# tests/ (threads, instrument, ...); the target orvex_tests_<folder> builds
+# every test binary of that folder.
 #   orvex_add_test(NAME name SOURCES ... LIBS ... [GUI])
 function(orvex_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -27,6 +39,12 @@ function(orvex_add_test)
   else()
     set(label unit)
   endif()
+  get_filename_component(area "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  if(NOT TARGET orvex_tests_${area})
+    add_custom_target(orvex_tests_${area})
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${area})
+  endif()
+  add_dependencies(orvex_tests_${area} ${T_NAME})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -1,0 +1,94 @@
+#include "src/instrument/threads_base.h"
+
+#include <algorithm>
+
+#include "platform/core/clock.h"
+#include "platform/core/process.h"
+#include "platform/ui/message_box.h"
+#include "src/instrument/inout_iocontrol.h"
+#include "src/shell/log.h"
+
+namespace {
+constexpr unsigned kPauseTurnMs = 100;
+constexpr unsigned kShortTurnMs = 10;
+}  // namespace
+
+IOThreadBase::IOThreadBase() = default;
+IOThreadBase::~IOThreadBase() = default;
+
+void IOThreadBase::Execute() {
+  struct DoneOnExit {
+    IOThreadBase& thread;
+    ~DoneOnExit() {
+      if (thread.DoneEvent) thread.DoneEvent->SetEvent();
+    }
+  } done{*this};
+  Body();
+}
+
+void IOThreadBase::CheckSetup() {
+  const bool handlerMissing = !HasOnTerminate() && !stopping_.load(std::memory_order_acquire);
+  if (!DoneEvent || handlerMissing) FatalError("Event oder OnTerminate = NULL");
+}
+
+void IOThreadBase::FatalError(const std::string& text) {
+  platform::ShowMessageBox(text, "Schwerer Fehler in Thread", platform::MessageButtons::Ok);
+  platform::EndProcess(kFatalExitCode);
+}
+
+void IOThreadBase::SetError(const char* /*where*/) { Failed.store(true, std::memory_order_release); }
+
+bool IOThreadBase::CheckSupplyWhenDue(double intervalSeconds) {
+  if (Hardware->ElapsedSeconds() <= intervalSeconds) return true;
+  return Locked([] {
+    if (!Hardware->CheckSupply()) return false;
+    Hardware->StartTimer();
+    return true;
+  });
+}
+
+bool IOThreadBase::WaitWhilePaused() {
+  while (!Running.load(std::memory_order_acquire)) {
+    if (Terminated()) return false;
+    platform::Sleep(kPauseTurnMs);
+  }
+  return !Terminated();
+}
+
+bool IOThreadBase::PauseFor(unsigned milliseconds) {
+  while (milliseconds > 0) {
+    if (Terminated()) return false;
+    const unsigned turn = std::min(milliseconds, kShortTurnMs);
+    platform::Sleep(turn);
+    milliseconds -= turn;
+  }
+  return !Terminated();
+}
+
+WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t timeoutMs) {
+  if (!thread) return WorkerStop::NotRunning;
+  const std::shared_ptr<IOThreadBase> stopping = std::move(thread);
+  thread.reset();
+  stopping->stopping_.store(true, std::memory_order_release);
+  stopping->ClearOnTerminate();
+  stopping->Terminate();
+  const bool ended = stopping->DoneEvent && stopping->DoneEvent->WaitFor(timeoutMs) == platform::WaitResult::Signaled;
+  if (!ended) {
+    WriteLog("Thread-Ende: keine Antwort nach " + std::to_string(timeoutMs) + " ms", true);
+    DeviceOk.store(false);
+    return WorkerStop::TimedOut;
+  }
+  if (stopping->Failed.load(std::memory_order_acquire)) {
+    DeviceOk.store(false);
+    return WorkerStop::Failed;
+  }
+  return WorkerStop::Stopped;
+}
+
+bool HandleWorkerEnd(const IOThreadBase& thread) {
+  if (!thread.Failed.load(std::memory_order_acquire)) return true;
+  DeviceOk.store(false);
+  return false;
+}
+
+void ReverseBytes(std::uint8_t* bytes, std::size_t n) { std::reverse(bytes, bytes + n); }

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/core/event.h"
+#include "platform/core/thread.h"
+#include "src/instrument/device_state.h"
+
+// The contract between a screen and its worker thread.
+//
+// Start: the screen prepares the instrument (no worker runs yet), creates the
+// thread with std::make_shared (it is created suspended), hands it its
+// buffers, values and flags, resets its own done event and hands it over
+// with the end handler, then calls Resume.
+//
+// Ownership: buffers and the done event are shared between the screen and
+// the thread. A screen that gives up waiting for a thread can forget it and
+// free its own references; the thread keeps everything it writes alive until
+// its Execute has returned.
+//
+// Requests: a screen changes a running worker only through request fields,
+// values first and the flag last. The fields are atomics, so the screen may
+// write them while it holds the worker suspended (Suspend/Resume close and
+// open the worker's request gate) or while the worker runs. The worker takes
+// its requests at the gate between its steps and applies them outside it.
+//
+// Stop: StopWorkerThread below; the end handler of a thread that ended by
+// itself calls HandleWorkerEnd.
+class IOThreadBase;
+
+// How a screen's stop of its worker ended.
+enum class WorkerStop { NotRunning, Stopped, Failed, TimedOut };
+
+inline constexpr std::uint32_t kWorkerStopTimeoutMs = 15000;
+
+// The screen's stop: clears the end handler, terminates the thread, waits for
+// its done event (at most `timeoutMs`), clears DeviceOk when the thread
+// failed or did not end in time (a time-out is logged), and forgets the
+// thread. Main thread only.
+WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread,
+                            std::uint32_t timeoutMs = kWorkerStopTimeoutMs);
+
+class IOThreadBase : public platform::Thread {
+ public:
+  IOThreadBase();
+  ~IOThreadBase() override;
+
+  // Set on every way out of Execute: a normal end, a failure, a missing buffer.
+  std::shared_ptr<platform::Event> DoneEvent;
+  // Set by SetError; readable for as long as anyone holds the thread.
+  std::atomic<bool> Failed{false};
+  // The min/max threads pause while it is false.
+  std::atomic<bool> Running{true};
+
+ protected:
+  // The thread's work. Execute runs it and sets DoneEvent afterwards,
+  // whatever way it returns.
+  virtual void Body() = 0;
+
+  // Without DoneEvent or an end handler: FatalError("Event oder OnTerminate = NULL").
+  void CheckSetup();
+  // "Schwerer Fehler in Thread" with the text, then the program ends.
+  [[noreturn]] static void FatalError(const std::string& text);
+  // Marks the thread failed. The caller returns from Body at once; `where`
+  // names the failed step for a reader of the code and is not shown.
+  void SetError(const char* where);
+
+  // Runs `step` while holding DeviceLock.
+  template <typename Step>
+  static decltype(auto) Locked(Step&& step) {
+    std::lock_guard lock(*DeviceLock);
+    return step();
+  }
+  // The supply check, when more than `intervalSeconds` have passed on the
+  // instrument's shared stopwatch; false when the supply is too low or the
+  // check failed.
+  static bool CheckSupplyWhenDue(double intervalSeconds);
+  // Sleeps in turns of 100 ms while Running is false. False when the thread
+  // was terminated meanwhile.
+  bool WaitWhilePaused();
+  // Sleeps `milliseconds` in short turns; false when terminated meanwhile.
+  bool PauseFor(unsigned milliseconds);
+
+ private:
+  friend WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t timeoutMs);
+
+  void Execute() final;
+
+  // Set by the screen's stop before it clears the end handler, so that a
+  // stop right after Resume is not taken for a thread started without one.
+  std::atomic<bool> stopping_{false};
+};
+
+// Takes a request flag that a screen raised (acquire); false when none.
+inline bool TakeRequest(std::atomic<bool>& flag) { return flag.exchange(false, std::memory_order_acq_rel); }
+// Raises a request flag after its values were written (release).
+inline void RaiseRequest(std::atomic<bool>& flag) { flag.store(true, std::memory_order_release); }
+
+
+// For a screen's end handler, called with the thread that ended by itself:
+// clears DeviceOk when it failed. True when it did not fail.
+bool HandleWorkerEnd(const IOThreadBase& thread);
+
+// Reverses the order of n bytes in place.
+void ReverseBytes(std::uint8_t* bytes, std::size_t n);

@@ -1,0 +1,209 @@
+// The 10 MHz sweep cycle and its plain variants.
+#include "src/instrument/threads_sweep10mhz.h"
+
+#include <algorithm>
+
+#include "platform/core/clock.h"
+#include "src/instrument/inout_iocontrol.h"
+#include "src/shell/log.h"
+
+namespace {
+constexpr unsigned kRetuneSettleMs = 100;
+constexpr double kSupplyCheckSeconds = 2.0;
+constexpr std::uint8_t kModuleAddress = 0x24;
+constexpr std::uint8_t kFrontEndPort = 0x70;
+}  // namespace
+
+Sweep10MhzThread::Sweep10MhzThread() { Hardware->StartTimer(); }
+
+void Sweep10MhzThread::Body() {
+  CheckSetup();
+  if (!HasBuffers() || !BeforeFirstCycle()) return;
+  while (!Terminated()) {
+    if (!RunCycle()) return;
+  }
+}
+
+bool Sweep10MhzThread::RunCycle() {
+  Served served = ServeRequests();
+  if (served == Served::Failed) return false;
+  if (served == Served::Retuned) return true;
+
+  if (!Locked([&] { return Hardware->SelectChannel(SweepChannel()); })) {
+    SetError("Sweep10MhzThread: channel");
+    return false;
+  }
+  served = ServeRequests();
+  if (served == Served::Failed) return false;
+  if (served == Served::Retuned) return true;
+  if (Terminated()) return false;
+
+  if (!SweepOnce()) {
+    SetError("Sweep10MhzThread: sweep");
+    return false;
+  }
+  // A retune seen between the sweep and its write drops the sweep.
+  served = ServeRequests();
+  if (served == Served::Failed) return false;
+  if (served == Served::Retuned) return true;
+
+  if (!BeforeWrite()) return false;
+  WriteLevels();
+  if (!AfterWrite()) return false;
+  served = ServeRequests();
+  if (served == Served::Failed) return false;
+  if (served == Served::Retuned) return true;
+
+  if (!ReadModuleByte() || !UpdateOutputSwitch()) {
+    SetError("Sweep10MhzThread: module");
+    return false;
+  }
+  if (!CheckSupplyWhenDue(kSupplyCheckSeconds)) {
+    SetError("Sweep10MhzThread: supply");
+    return false;
+  }
+  return true;
+}
+
+Sweep10MhzThread::Served Sweep10MhzThread::ServeRequests() {
+  bool retune = false, volume = false, dds5 = false;
+  double tune = 0, dds5Frequency = 0;
+  std::uint8_t volumeValue = 0;
+  {
+    const auto gate = EnterRequestGate();
+    if ((retune = TakeRequest(RetuneRequest))) tune = TuneFrequency.load(std::memory_order_relaxed);
+    if ((volume = TakeRequest(VolumeRequest))) volumeValue = Volume.load(std::memory_order_relaxed);
+    if ((dds5 = TakeRequest(Dds5Request))) dds5Frequency = Dds5Frequency.load(std::memory_order_relaxed);
+  }
+  // A failed request stays raised; the thread ends on it.
+  if (retune && !ApplyTune(tune)) return RaiseRequest(RetuneRequest), Served::Failed;
+  if (volume && !ApplyVolume(volumeValue)) return RaiseRequest(VolumeRequest), Served::Failed;
+  if (dds5 && !ApplyDds5(dds5Frequency)) return RaiseRequest(Dds5Request), Served::Failed;
+  return retune ? Served::Retuned : Served::Carry;
+}
+
+bool Sweep10MhzThread::ApplyTune(double frequency) {
+  if (!Locked([&] { return Hardware->SetFrequency(frequency); })) {
+    SetError("Sweep10MhzThread::ApplyTune");
+    return false;
+  }
+  platform::Sleep(kRetuneSettleMs);
+  return true;
+}
+
+bool Sweep10MhzThread::ApplyVolume(std::uint8_t volume) {
+  if (!Locked([&] { return Hardware->SetVolume(volume); })) {
+    SetError("Sweep10MhzThread::ApplyVolume");
+    return false;
+  }
+  OnVolumeApplied(volume);
+  return true;
+}
+
+bool Sweep10MhzThread::ApplyDds5(double frequency) {
+  if (!Locked([&] { return Hardware->SetDds5(frequency); })) {
+    SetError("Sweep10MhzThread::ApplyDds5");
+    return false;
+  }
+  return true;
+}
+
+bool Sweep10MhzThread::ReadModuleByte() {
+  return Locked([&] {
+    std::uint8_t value = 0;
+    const bool ok = Hardware->I2CReadByte(kModuleAddress, &value);
+    ModuleByte.store(value, std::memory_order_relaxed);
+    return ok;
+  });
+}
+
+bool Sweep10MhzThread::UpdateOutputSwitch() {
+  return Locked([&] {
+    std::uint8_t port = 0;
+    if (!Hardware->I2CReadFromStart(kFrontEndPort, &port)) return false;
+    const bool outputSwitch = (port & 0x80) == 0;
+    OutputSwitch.store(outputSwitch, std::memory_order_relaxed);
+    return outputSwitch ? Hardware->SetFrontEnd(false, false, false, false, false, true, true)
+                        : Hardware->SetFrontEnd(true, true, true, true, false, false, true);
+  });
+}
+
+bool Sweep10MhzThread::SweepInto(std::uint8_t* bytes) {
+  double end = 0;
+  if (!Hardware->SweepWide(kPoints, SweepSetting, StartFrequency, StepFrequency, kDdsClock, SweepMode(), end,
+                           bytes)) {
+    return false;
+  }
+  if (Mirror) ReverseBytes(bytes, kPoints);
+  return true;
+}
+
+bool Sweep10MhzThread::SweepOnce() {
+  return Locked([&] { return SweepInto(bytes_.data()); });
+}
+
+void Sweep10MhzThread::WriteLevels() {
+  Locked([&] {
+    for (int i = 0; i < kPoints; ++i) Levels->SetAt(i, bytes_[i]);
+  });
+}
+
+// --- Difference ----------------------------------------------------------
+
+bool Sweep10MhzDiffThread::SweepOnce() {
+  // Both inputs within one hold, so nothing runs between the two sweeps.
+  return Locked([&] {
+    return Hardware->SelectInput2() && SweepInto(second_.data()) && Hardware->SelectInput3() &&
+           SweepInto(bytes_.data());
+  });
+}
+
+void Sweep10MhzDiffThread::WriteLevels() {
+  Locked([&] {
+    float* input2 = Channels->Rows[0];
+    float* input3 = Channels->Rows[1];
+    const int n = std::min<int>(kPoints, static_cast<int>(Channels->Count));
+    for (int i = 0; i < n; ++i) {
+      input2[i] = second_[i];
+      input3[i] = bytes_[i];
+    }
+  });
+}
+
+// --- Max hold ------------------------------------------------------------
+
+bool Sweep10MhzMaxHoldThread::BeforeFirstCycle() {
+  Locked([&] { Channels->Clear(); });
+  return true;
+}
+
+void Sweep10MhzMaxHoldThread::WriteLevels() {
+  Locked([&] {
+    float* last = Channels->Rows[0];
+    float* held = Channels->Rows[1];
+    const int n = std::min<int>(kPoints, static_cast<int>(Channels->Count));
+    for (int i = 0; i < n; ++i) {
+      const float level = bytes_[i];
+      last[i] = level;
+      held[i] = std::max(held[i], level);
+    }
+  });
+}
+
+// --- Intensity -----------------------------------------------------------
+
+void SweepIntensityThread::Body() {
+  GuardFatal("SweepIntensityThread::Execute", [&] { Sweep10MhzThread::Body(); });
+}
+
+void SweepIntensityThread::WriteLevels() {
+  Locked([&] {
+    std::array<float, kPoints> line;
+    for (int i = 0; i < kPoints; ++i) {
+      line[i] = bytes_[i];
+      Levels->SetAt(i, line[i]);
+    }
+    if (Waterfall && Waterfall->ColCount <= static_cast<std::uint32_t>(kPoints))
+      Waterfall->Insert(line.data(), false, kWaterfallFactor);
+  });
+}

@@ -1,0 +1,219 @@
+// The wide sweep pass and its plain variants.
+#include "src/instrument/threads_wide.h"
+
+#include <algorithm>
+
+#include "platform/core/clock.h"
+#include "src/instrument/inout_iocontrol.h"
+#include "src/shell/log.h"
+
+namespace {
+constexpr double kSupplyCheckSeconds = 2.0;
+constexpr double kWideBandStep = 1e6;
+constexpr unsigned kIdlePassMs = 10;
+}  // namespace
+
+SweepWideThread::SweepWideThread() { Hardware->StartTimer(); }
+
+void SweepWideThread::Body() {
+  if (!HasBuffers()) return;
+  if (!StartUp()) return;
+  while (!Terminated()) {
+    if (!RunPass()) return;
+    if (!CheckSupplyWhenDue(kSupplyCheckSeconds)) {
+      SetError("SweepWideThread-4");
+      return;
+    }
+  }
+}
+
+bool SweepWideThread::RunPass() {
+  Served served = ServeSettings();
+  if (served == Served::Failed) return false;
+  if (served == Served::Applied) return true;
+  const double segmentSpan = kSegmentPoints * StepFrequency;
+  if (!(segmentSpan > 0) || !(StartFrequency < StopFrequency)) {
+    // Nothing to sweep until the screen asks for a range.
+    PauseFor(kIdlePassMs);
+    return true;
+  }
+  for (double f = StartFrequency; f < StopFrequency; f += segmentSpan) {
+    if (Terminated()) return false;
+    served = ServeSettings();
+    if (served == Served::Failed) return false;
+    if (served == Served::Applied) return true;
+    if (!SweepSegment(f)) {
+      SetError(IsBinStep() ? "SweepWideThread-3" : "SweepWideThread-4");
+      return false;
+    }
+    // Settings changed during the sweep: the segment is dropped.
+    served = ServeSettings();
+    if (served == Served::Failed) return false;
+    if (served == Served::Applied) return true;
+    WriteSegment(f);
+    if (!AfterSegment()) return false;
+  }
+  return true;
+}
+
+SweepWideThread::Served SweepWideThread::ServeSettings() {
+  double start = 0, stop = 0, step = 0;
+  {
+    const auto gate = EnterRequestGate();
+    if (!TakeRequest(SettingsRequest)) return Served::None;
+    start = PendingStart.load(std::memory_order_relaxed);
+    stop = PendingStop.load(std::memory_order_relaxed);
+    step = PendingStep.load(std::memory_order_relaxed);
+  }
+  const bool wideStep = step >= kWideBandStep;
+  bool ok = true;
+  if (Band == 0) {
+    Band = wideStep ? 1 : 2;
+    ok = wideStep ? SelectFilter(1, "SweepWideThread-6") : SelectFilter(2, "SweepWideThread-5");
+  } else if (Band == 1 && !wideStep) {
+    Band = 2;
+    ok = SelectFilter(2, "SweepWideThread-7");
+  } else if (Band == 2 && wideStep) {
+    Band = 1;
+    ok = SelectFilter(1, "SweepWideThread-8");
+  }
+  if (!ok) return RaiseRequest(SettingsRequest), Served::Failed;
+  StartFrequency = start;
+  StopFrequency = stop;
+  StepFrequency = step;
+  const std::uint8_t mode = FilterMode.load();
+  if (mode == 2) ok = Band == 1 ? SelectFilter(2, "SweepWideThread-9") : SelectFilter(3, "SweepWideThread-10");
+  if (mode == 1) ok = Band == 1 ? SelectFilter(0, "SweepWideThread-11") : SelectFilter(1, "SweepWideThread-12");
+  if (!ok) return RaiseRequest(SettingsRequest), Served::Failed;
+  return Served::Applied;
+}
+
+bool SweepWideThread::SelectFilter(std::uint8_t code, const char* where) {
+  if (Locked([&] { return Hardware->SelectIfFilter(code); })) return true;
+  SetError(where);
+  return false;
+}
+
+bool SweepWideThread::SelectChannelAndTune() {
+  if (!Locked([] { return Hardware->SelectChannel(0); })) {
+    SetError("SweepWideThread-1");
+    return false;
+  }
+  if (!Locked([&] { return Hardware->SetFrequency(StartFrequency); })) {
+    SetError("SweepWideThread-2");
+    return false;
+  }
+  return true;
+}
+
+bool SweepWideThread::StartUp() {
+  if (!SelectChannelAndTune()) return false;
+  if (Locked([] { return Hardware->SelectInput1(); })) return true;
+  SetError("SweepWideThread");
+  return false;
+}
+
+bool SweepWideThread::InitAndTune() {
+  if (Locked([&] {
+        return Hardware->InitSpectrumMode() && Hardware->SelectChannel(0) && Hardware->SetFrequency(StartFrequency) &&
+               Hardware->SelectInput1();
+      })) {
+    return true;
+  }
+  SetError("SweepWideThread: start");
+  return false;
+}
+
+bool SweepWideThread::SweepSegment(double f) {
+  return Locked([&] { return Hardware->Sweep(kSegmentPoints, SweepSetting, bytes_.data(), StepFrequency, f); });
+}
+
+void SweepWideThread::MarkSegment(float& markStart, float& markStop, double f) const {
+  markStart = static_cast<float>(f);
+  markStop = static_cast<float>(f + kSegmentPoints * StepFrequency);
+}
+
+void SweepWideThread::WriteBins(NormalBuffer& buffer, const std::uint8_t* levels, double f) const {
+  float* bins = buffer.Values.get();
+  WideBinGrid(f, StepFrequency).ForEachSpan(kSegmentPoints, buffer.Count, [&](int i, std::uint32_t from, std::uint32_t to) {
+    std::fill(bins + from, bins + to, static_cast<float>(levels[i]));
+  });
+}
+
+void SweepWideThread::WriteSegment(double f) {
+  if (!Levels) return;
+  Locked([&] {
+    MarkSegment(Levels->MarkStart, Levels->MarkStop, f);
+    WriteBins(*Levels, bytes_.data(), f);
+  });
+}
+
+// --- Difference ----------------------------------------------------------
+
+bool SweepWideDiffThread::SweepSegment(double f) {
+  return Locked([&] {
+    return Hardware->SelectInput2() &&
+           Hardware->Sweep(kSegmentPoints, SweepSetting, second_.data(), StepFrequency, f) &&
+           Hardware->SelectInput3() && Hardware->Sweep(kSegmentPoints, SweepSetting, bytes_.data(), StepFrequency, f);
+  });
+}
+
+void SweepWideDiffThread::WriteSegment(double f) {
+  if (!Channels) return;
+  Locked([&] {
+    float* input2 = Channels->Rows[0];
+    float* input3 = Channels->Rows[1];
+    WideBinGrid(f, StepFrequency).ForEachBin(kSegmentPoints, Channels->Count, [&](int i, std::uint32_t bin) {
+      input2[bin] = second_[i];
+      input3[bin] = bytes_[i];
+    });
+  });
+}
+
+// --- Max hold ------------------------------------------------------------
+
+bool SweepWideMaxHoldThread::StartUp() {
+  if (!InitAndTune()) return false;
+  if (Channels) Locked([&] { Channels->Clear(); });
+  return true;
+}
+
+void SweepWideMaxHoldThread::WriteSegment(double f) {
+  if (!Channels) return;
+  Locked([&] {
+    float* last = Channels->Rows[0];
+    float* held = Channels->Rows[1];
+    WideBinGrid(f, StepFrequency).ForEachBin(kSegmentPoints, Channels->Count, [&](int i, std::uint32_t bin) {
+      const float level = bytes_[i];
+      last[bin] = level;
+      held[bin] = std::max(held[bin], level);
+    });
+    if (!IsBinStep()) MarkSegment(Channels->MarkStart, Channels->MarkStop, f);
+  });
+}
+
+// --- Intensity -----------------------------------------------------------
+
+void SweepWideIntensityThread::Body() {
+  GuardFatal("SweepWideIntensityThread::Execute", [&] { SweepWideThread::Body(); });
+}
+
+void SweepWideIntensityThread::WriteSegment(double f) {
+  if (!Levels) return;
+  Locked([&] {
+    MarkSegment(Levels->MarkStart, Levels->MarkStop, f);
+    WriteBins(*Levels, bytes_.data(), f);
+    if (!IsBinStep()) CreateIntensity(f);
+  });
+}
+
+void SweepWideIntensityThread::CreateIntensity(double segmentStart) {
+  if (!Waterfall || !Levels) return;
+  GuardFatal("SweepWideIntensityThread::CreateIntensity", [&] {
+    const NormalBuffer& levels = *Levels;
+    BuildIntensityLine(
+        StartFrequency, StopFrequency, [&](std::int64_t bin) { return levels.Get(static_cast<int>(bin)); }, line_);
+    if (Waterfall->ColCount <= static_cast<std::uint32_t>(kColumns))
+      Waterfall->Insert(line_.data(), segmentStart != StartFrequency, kWaterfallFactor);
+  });
+}
