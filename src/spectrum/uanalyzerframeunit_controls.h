@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+// The shared control frames (frequency, up/down, volume) as the spectrum
+// view uses them: the view borrows them on Enter, reads and sets the
+// frequency window through them and gives them back on Leave. The main
+// window lends the one set of frames through an implementation of this.
+class AnalyzerControls {
+ public:
+  // The view's operations that the frames call back.
+  struct Callbacks {
+    std::function<void()> OnFreqChange;
+    std::function<void(int up)> OnUpDown;
+    std::function<void(std::uint8_t volume)> OnVolumeChange;
+  };
+
+  virtual ~AnalyzerControls() = default;
+
+  // Re-parents the frames into `view` (frequency (8, 8), up/down (420, 8),
+  // volume (590, 8)), shows and enables them and installs the callbacks.
+  virtual void Borrow(QWidget* view, const Callbacks& callbacks) = 0;
+  // Parks the volume at 0 (reported once more), clears its callback,
+  // un-parents, hides and disables the frames. The frequency and up/down
+  // callbacks stay until the next view replaces them.
+  virtual void GiveBack() = 0;
+
+  // The frequency window in MHz.
+  virtual double Center() const = 0;
+  virtual double Span() const = 0;
+  virtual double Start() const = 0;
+  virtual double Stop() const = 0;
+  virtual double MaxFrequency() const = 0;
+  virtual void SetCenter(double mhz) = 0;
+  virtual void SetSpan(double mhz) = 0;
+  virtual void SpanStepUp() = 0;
+  virtual void SpanStepDown() = 0;
+  // Half-span moves of the frequency frame's Up and Down buttons.
+  virtual void StepUp() = 0;
+  virtual void StepDown() = 0;
+  // The frame's last button (1 Up, 2 Down, 0 none), set back to 0.
+  virtual int TakeLastButton() = 0;
+
+  virtual std::uint8_t Volume() const = 0;
+};
