@@ -141,6 +141,7 @@ class TUAnalyzerFrame : public QFrame {
   void StartNarrowDrag();
   void MoveNarrowDrag(int d);
   void MoveWideDrag(int d);
+  std::unique_ptr<NormalBuffer> ShownOverview() const;
   // The drag's DDS 5 request to the narrow worker.
   void RequestDds5(double hz);
 

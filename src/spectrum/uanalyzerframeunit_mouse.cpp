@@ -33,6 +33,25 @@ float NarrowPointMHz(double centreMHz, int point) {
 
 }  // namespace
 
+// The overview as the peak searches take it: a copy in which the bins
+// outside the shown window repeat the window's edge levels. Bins that were
+// never swept read 0, and the step from them up to the floor would
+// otherwise count as a peak at the window's edges.
+std::unique_ptr<NormalBuffer> TUAnalyzerFrame::ShownOverview() const {
+  std::unique_ptr<NormalBuffer> copy;
+  {
+    std::lock_guard lock(*DeviceLock);
+    copy = std::make_unique<NormalBuffer>(OverviewBuffer.get());
+  }
+  const int count = static_cast<int>(copy->Count);
+  const int first = std::clamp<int>(OverviewDisplay->FirstIndex, 0, count - 1);
+  const int last = std::clamp<int>(OverviewDisplay->LastIndex, first + 1, count);
+  float* levels = copy->Values.get();
+  std::fill(levels, levels + first, levels[first]);
+  std::fill(levels + last, levels + count, levels[last - 1]);
+  return copy;
+}
+
 void TUAnalyzerFrame::OnRenderWinMouseDown(int button, int /*shift*/, int x, int /*y*/) {
   if (!isEnabled()) return;
   if (button == kRightButton) {
@@ -109,8 +128,9 @@ void TUAnalyzerFrame::EndNarrowDrag(bool apply) {
   narrowDragging_ = false;
   const int first = SpectrumDisplay->FirstIndex;
   const int last = SpectrumDisplay->LastIndex;
-  const int k = (first - last + kNarrowPoints) / 2 - first;
-  {
+  if (apply) {
+    // The levels stay where the drag left them until the retuned sweep.
+    const int k = (first - last + kNarrowPoints) / 2 - first;
     std::lock_guard lock(*DeviceLock);
     NarrowBuffer->CopyAt(DragBuffer.get(), k);
   }
@@ -139,7 +159,8 @@ void TUAnalyzerFrame::AutoCenter() {
       ShowSymbol(SpectrumDisplay.get(), kCentred);
     } else if (WideThread) {
       int p = 0;
-      if (!FindWModeCenter(OverviewBuffer.get(), static_cast<int>(controls.Center() * kBinsPerMHz), p)) return;
+      const std::unique_ptr<NormalBuffer> shown = ShownOverview();
+      if (!FindWModeCenter(shown.get(), static_cast<int>(controls.Center() * kBinsPerMHz), p)) return;
       controls.SetCenter(static_cast<float>(p * kBinMHz));
       ShowSymbol(OverviewDisplay.get(), kCentred);
     }
@@ -159,7 +180,7 @@ void TUAnalyzerFrame::SearchUpDown(int up) {
     }
   } else if (WideThread) {
     const int start = static_cast<int>(controls.Center() * kBinsPerMHz);
-    found = SearchWMode(OverviewBuffer.get(), start, OverviewDisplay->FirstIndex, &list, up,
+    found = SearchWMode(ShownOverview().get(), start, OverviewDisplay->FirstIndex, &list, up,
                         OverviewDisplay->LastIndex);
     if (found) {
       ShowSymbol(OverviewDisplay.get(), up ? kPeakAbove : kPeakBelow);

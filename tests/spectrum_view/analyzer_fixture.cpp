@@ -1,6 +1,7 @@
 #include "tests/spectrum_view/analyzer_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -24,6 +25,8 @@ std::string Carrier(double mhz) {
   return "[transmitter carrier]\nfrequency = " + std::to_string(mhz * 1e6) +
          " Hz\nlevel = 30 dB\nkind = carrier\n";
 }
+
+int NarrowPoint(double centreMHz, double mhz) { return static_cast<int>(std::lround((mhz - centreMHz + 4.99) * 100)); }
 
 void AnalyzerViewTest::SetUp() {
   simtest::Library().Reset();
@@ -126,6 +129,16 @@ bool AnalyzerViewTest::WaitForNarrowPeak(int expected, int tolerance) {
   const int floorPoint = expected < TUAnalyzerFrame::kNarrowPoints / 2 ? 950 : 50;
   return WaitUntil([&] {
     return StandsOut(*view_->NarrowBuffer, NarrowPeakPoint(), expected, tolerance, floorPoint);
+  });
+}
+
+bool AnalyzerViewTest::WaitForSweptWindow() {
+  const bool wide = view_->WideRunning();
+  const NormalBuffer& levels = wide ? *view_->OverviewBuffer : *view_->NarrowBuffer;
+  const int first = wide ? static_cast<int>(view_->OverviewDisplay->FirstIndex) : 0;
+  const int last = wide ? static_cast<int>(view_->OverviewDisplay->LastIndex) : TUAnalyzerFrame::kNarrowPoints;
+  return WaitUntil([&] {
+    return std::all_of(&levels.Values[first], &levels.Values[last], [](float level) { return level > 0; });
   });
 }
 

@@ -21,6 +21,11 @@ namespace spectrumtest {
 
 // Scene text of one steady carrier 30 dB above the floor.
 std::string Carrier(double mhz);
+// The narrow point that shows `mhz` with the window at `centreMHz`.
+int NarrowPoint(double centreMHz, double mhz);
+inline constexpr int kBinsPerMHz = 20;
+// Mouse as the main window hands it on: buttons and held-button bits.
+inline constexpr int kLeft = 0, kRight = 1, kLeftHeld = 8, kRightHeld = 16;
 
 class AnalyzerViewTest : public testing::Test {
  protected:
@@ -42,6 +47,8 @@ class AnalyzerViewTest : public testing::Test {
   // within `tolerance` of it and stands out of the floor.
   bool WaitForWidePeak(int expected, int tolerance = 20);
   bool WaitForNarrowPeak(int expected, int tolerance = 3);
+  // Waits until every shown point of the running mode has been swept.
+  bool WaitForSweptWindow();
   bool SymbolShown(const StdDisplay& display, int symbol) const;
 
   testsupport::TempFolder folder_;

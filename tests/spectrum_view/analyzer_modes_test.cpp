@@ -16,11 +16,6 @@
 namespace spectrumtest {
 namespace {
 
-constexpr int kBinsPerMHz = 20;
-
-// The narrow point that shows frequency f with the window at centre c.
-int NarrowPoint(double centreMHz, double mhz) { return static_cast<int>(std::lround((mhz - centreMHz + 4.99) * 100)); }
-
 using AnalyzerModesTest = AnalyzerViewTest;
 
 TEST_F(AnalyzerModesTest, EnterShowsTheCarrierInWideModeByDefault) {
