@@ -10,6 +10,7 @@
 
 #include "src/spectrum/uanalyzerframeunit_controls.h"
 
+class IOThreadBase;
 class NormalBuffer;
 class QLabel;
 class StdDisplay;
@@ -142,6 +143,9 @@ class TUAnalyzerFrame : public QFrame {
   void MoveNarrowDrag(int d);
   void MoveWideDrag(int d);
   std::unique_ptr<NormalBuffer> ShownOverview() const;
+  // Hands the worker its done event (reset) and the view's end handler.
+  void HandEnd(IOThreadBase& thread, const std::shared_ptr<platform::Event>& done,
+               std::function<void(platform::Thread&)> handler);
   // The drag's DDS 5 request to the narrow worker.
   void RequestDds5(double hz);
 

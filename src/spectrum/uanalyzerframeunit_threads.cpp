@@ -47,6 +47,21 @@ void HandOver(platform::Thread& thread, Write write) {
   thread.Resume();
 }
 
+// A worker that ended by itself (sender) is forgotten after its failure
+// flag was read; without a sender the running worker is stopped.
+template <typename Worker>
+void ForgetWorker(std::shared_ptr<Worker>& worker, platform::Thread* sender) {
+  if (sender) {
+    HandleWorkerEnd(static_cast<const IOThreadBase&>(*sender));
+    if (worker.get() == sender) worker.reset();
+  } else {
+    std::shared_ptr<IOThreadBase> stopping = std::move(worker);
+    worker.reset();
+    StopWorkerThread(stopping);
+  }
+  MeasureState.store(0);
+}
+
 // The three axis texts and the title of a display from the frequency window.
 void SetWindowTexts(StdDisplay& display, const char* title, const AnalyzerControls& controls) {
   display.SetTitle(std::string(title) + "    Span: " + FormatMHz(controls.Span()));
@@ -54,6 +69,16 @@ void SetWindowTexts(StdDisplay& display, const char* title, const AnalyzerContro
 }
 
 }  // namespace
+
+void TUAnalyzerFrame::HandEnd(IOThreadBase& thread, const std::shared_ptr<platform::Event>& done,
+                              std::function<void(platform::Thread&)> handler) {
+  done->ResetEvent();
+  thread.DoneEvent = done;
+  // An end handler still queued when the view has gone does nothing.
+  thread.SetOnTerminate([alive = std::weak_ptr<int>(alive_), handler = std::move(handler)](platform::Thread& sender) {
+    if (!alive.expired()) handler(sender);
+  });
+}
 
 // --- narrow mode -------------------------------------------------------------
 
@@ -81,12 +106,7 @@ bool TUAnalyzerFrame::StartAThread() {
 
   auto thread = std::make_shared<Sweep10MhzThread>();
   thread->Levels = NarrowBuffer;
-  NarrowDone->ResetEvent();
-  thread->DoneEvent = NarrowDone;
-  std::weak_ptr<int> alive = alive_;
-  thread->SetOnTerminate([this, alive](platform::Thread& sender) {
-    if (!alive.expired()) OnAThreadTerminate(&sender);
-  });
+  HandEnd(*thread, NarrowDone, [this](platform::Thread& sender) { OnAThreadTerminate(&sender); });
   thread->Mirror = true;
   thread->StartFrequency = kIfStartHz;
   thread->StopFrequency = kIfStopHz;
@@ -134,15 +154,7 @@ void TUAnalyzerFrame::UpdateVolume(std::uint8_t volume) {
 
 void TUAnalyzerFrame::OnAThreadTerminate(platform::Thread* sender) {
   if (!sender && !NarrowThread) return;
-  if (sender) {
-    HandleWorkerEnd(static_cast<const IOThreadBase&>(*sender));
-    if (NarrowThread.get() == sender) NarrowThread.reset();
-  } else {
-    std::shared_ptr<IOThreadBase> stopping = std::move(NarrowThread);
-    NarrowThread.reset();
-    StopWorkerThread(stopping);
-  }
-  MeasureState.store(0);
+  ForgetWorker(NarrowThread, sender);
   if (VideoPanel) VideoPanel->hide();
 }
 
@@ -171,12 +183,7 @@ bool TUAnalyzerFrame::StartWThread() {
 
     auto thread = std::make_shared<SweepWideThread>();
     thread->Levels = OverviewBuffer;
-    WideDone->ResetEvent();
-    thread->DoneEvent = WideDone;
-    std::weak_ptr<int> alive = alive_;
-    thread->SetOnTerminate([this, alive](platform::Thread& sender) {
-      if (!alive.expired()) OnWThreadTerminate(&sender);
-    });
+    HandEnd(*thread, WideDone, [this](platform::Thread& sender) { OnWThreadTerminate(&sender); });
     WideThread = thread;
     UpdateWideSweep();
     thread->Resume();
@@ -210,15 +217,7 @@ void TUAnalyzerFrame::UpdateWideSweep() {
 
 void TUAnalyzerFrame::OnWThreadTerminate(platform::Thread* sender) {
   if (!sender && !WideThread) return;
-  if (sender) {
-    HandleWorkerEnd(static_cast<const IOThreadBase&>(*sender));
-    if (WideThread.get() == sender) WideThread.reset();
-  } else {
-    std::shared_ptr<IOThreadBase> stopping = std::move(WideThread);
-    WideThread.reset();
-    StopWorkerThread(stopping);
-  }
-  MeasureState.store(0);
+  ForgetWorker(WideThread, sender);
 }
 
 // --- the frequency frame's change --------------------------------------------
