@@ -115,8 +115,15 @@ void TUAnalyzerFrame::Enter() {
   }
   SpectrumDisplay->Visible = false;
   AnalyzerControls& controls = *host_.Controls;
+  // The frame keeps its window inside the range, so the centre is set
+  // between two spans: it is then taken whatever span the frame held, and
+  // the frame ends showing the span.
+  const double tuningSpan = Tuning->Span * 1e-6;
+  controls.SetSpan(tuningSpan);
   controls.SetCenter(Tuning->CenterFrequency * 1e-6);
-  controls.SetSpan(Tuning->Span * 1e-6);
+  controls.SetSpan(tuningSpan);
+  // The frame lets messages run: a view left meanwhile starts nothing.
+  if (!SameSession(session)) return;
   LastSpan = controls.Span();
   const bool narrow = LastSpan <= kModeSwitchSpanMHz;
   if (narrow ? !StartAThread() : !StartWThread()) return;

@@ -46,3 +46,37 @@ class AnalyzerControls {
 
   virtual std::uint8_t Volume() const = 0;
 };
+
+class TFreqControlFrame;
+class TUpDownFrame;
+class TVolumeFrame;
+
+// The one set of shared control frames as the spectrum view borrows them.
+// The frames stay owned by whoever made them (the main window); the view
+// is only their parent between Borrow and GiveBack.
+class SharedControlFrames : public AnalyzerControls {
+ public:
+  SharedControlFrames(TFreqControlFrame* frequency, TUpDownFrame* upDown, TVolumeFrame* volume);
+
+  void Borrow(QWidget* view, const Callbacks& callbacks) override;
+  void GiveBack() override;
+
+  double Center() const override;
+  double Span() const override;
+  double Start() const override;
+  double Stop() const override;
+  double MaxFrequency() const override;
+  void SetCenter(double mhz) override;
+  void SetSpan(double mhz) override;
+  void SpanStepUp() override;
+  void SpanStepDown() override;
+  void StepUp() override;
+  void StepDown() override;
+  int TakeLastButton() override;
+  std::uint8_t Volume() const override;
+
+ private:
+  TFreqControlFrame* frequency_;
+  TUpDownFrame* upDown_;
+  TVolumeFrame* volume_;
+};

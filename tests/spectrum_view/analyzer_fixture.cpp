@@ -132,6 +132,20 @@ bool AnalyzerViewTest::WaitForNarrowPeak(int expected, int tolerance) {
   });
 }
 
+void AnalyzerViewTest::TurnVolumeUp() {
+  volume_.MoveSlider(-1000);
+  volume_.MoveSlider(158);  // 60 + 158 x 180 / 203
+  ASSERT_EQ(volume_.Volume, 200);
+}
+
+void AnalyzerViewTest::ReportUnlimitedWindow(double centre, double span) {
+  frequency_.Center = centre;
+  frequency_.Span = span;
+  frequency_.Start = centre - span / 2;
+  frequency_.Stop = frequency_.Start + span;
+  frequency_.OnChange();
+}
+
 bool AnalyzerViewTest::WaitForSweptWindow() {
   const bool wide = view_->WideRunning();
   const NormalBuffer& levels = wide ? *view_->OverviewBuffer : *view_->NarrowBuffer;

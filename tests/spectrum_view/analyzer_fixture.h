@@ -14,7 +14,9 @@
 #include <string>
 
 #include "src/spectrum/uanalyzerframeunit.h"
-#include "tests/spectrum_view/fake_controls.h"
+#include "src/spectrum/freqcontrolframeunit.h"
+#include "src/spectrum/updownframeunit.h"
+#include "src/spectrum/volumeframeunit.h"
 #include "tests/support/temp_folder.h"
 
 namespace spectrumtest {
@@ -51,11 +53,23 @@ class AnalyzerViewTest : public testing::Test {
   bool WaitForSweptWindow();
   bool SymbolShown(const StdDisplay& display, int symbol) const;
 
+  // The shared frames as the user works them.
+  void PressUpDown(int up) { upDown_.OnUpDown(up); }
+  // Moves the volume knob from its left end to volume 200.
+  void TurnVolumeUp();
+  bool FramesBorrowed() const { return frequency_.parentWidget() == view_.get(); }
+  // A window that a frame without limits would report (start below 0 or
+  // stop above the range), reported as a change.
+  void ReportUnlimitedWindow(double centre, double span);
+
   testsupport::TempFolder folder_;
   QWidget host_;
   QFrame* bandPanel_ = nullptr;
   QLabel* bandImage_ = nullptr;
-  FakeControls controls_;
+  TFreqControlFrame frequency_;
+  TUpDownFrame upDown_;
+  TVolumeFrame volume_;
+  SharedControlFrames controls_{&frequency_, &upDown_, &volume_};
   std::unique_ptr<TUAnalyzerFrame> view_;
   int resizeRequests_ = 0;
 };

@@ -22,7 +22,7 @@ TEST_F(AnalyzerModesTest, EnterShowsTheCarrierInWideModeByDefault) {
   LoadScene(Carrier(300));
   view_->Enter();
   ASSERT_TRUE(view_->IsEntered());
-  EXPECT_TRUE(controls_.Borrowed());
+  EXPECT_TRUE(FramesBorrowed());
   EXPECT_TRUE(view_->WideRunning());
   EXPECT_FALSE(view_->NarrowRunning());
   EXPECT_DOUBLE_EQ(controls_.Center(), 500);
@@ -41,9 +41,9 @@ TEST_F(AnalyzerModesTest, EnterShowsTheCarrierInWideModeByDefault) {
 }
 
 TEST_F(AnalyzerModesTest, ZoomingToTenMegahertzShowsTheCarrierInNarrowMode) {
-  LoadScene(Carrier(301));
+  LoadScene(Carrier(701));
   view_->Enter();
-  controls_.SetCenter(300);
+  controls_.SetCenter(700);
   controls_.SetSpan(10);
   EXPECT_TRUE(view_->NarrowRunning());
   EXPECT_FALSE(view_->WideRunning());
@@ -51,7 +51,7 @@ TEST_F(AnalyzerModesTest, ZoomingToTenMegahertzShowsTheCarrierInNarrowMode) {
   EXPECT_FALSE(view_->OverviewDisplay->Visible);
   EXPECT_EQ(view_->SpectrumDisplay->FirstIndex, 0);
   EXPECT_EQ(view_->SpectrumDisplay->LastIndex, 1000);
-  EXPECT_TRUE(WaitForNarrowPeak(NarrowPoint(300, 301)));
+  EXPECT_TRUE(WaitForNarrowPeak(NarrowPoint(700, 701)));
 }
 
 TEST_F(AnalyzerModesTest, TheModeFollowsTheTuningSpanOnEnter) {
@@ -101,7 +101,7 @@ TEST_F(AnalyzerModesTest, LeaveWritesTheWindowBackAndEnteringAgainResumesThere) 
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
   EXPECT_FALSE(view_->IsEntered());
   EXPECT_FALSE(view_->WideRunning());
-  EXPECT_FALSE(controls_.Borrowed());
+  EXPECT_FALSE(FramesBorrowed());
   EXPECT_EQ(controls_.Volume(), 0);
   EXPECT_EQ(Displays->Count(), 0);
   EXPECT_DOUBLE_EQ(Tuning->CenterFrequency, 1234e6);
@@ -129,9 +129,9 @@ TEST_F(AnalyzerModesTest, LeavingANarrowViewStopsItsWorker) {
   EXPECT_TRUE(DeviceOk.load());
 }
 
-TEST_F(AnalyzerModesTest, AViewLeftDuringItsVolumeRampStartsNoWorker) {
+TEST_F(AnalyzerModesTest, AViewLeftWhileEnterLetsMessagesRunStartsNoWorker) {
   SetTuning(300, 10);
-  controls_.MoveVolume(200);  // a long ramp that lets messages run
+  TurnVolumeUp();  // a long ramp that lets messages run
   QTimer::singleShot(0, &host_, [this] { view_->Leave(); });
   view_->Enter();
   EXPECT_FALSE(view_->IsEntered());
@@ -141,25 +141,31 @@ TEST_F(AnalyzerModesTest, AViewLeftDuringItsVolumeRampStartsNoWorker) {
   EXPECT_TRUE(DeviceOk.load());
 }
 
-TEST_F(AnalyzerModesTest, AWideStartCutShortByLeaveStartsNoWorker) {
-  SetTuning(300, 10);
-  view_->Enter();
-  controls_.MoveVolume(200);
-  QTimer::singleShot(0, &host_, [this] { view_->Leave(); });
-  view_->OnWheel(120);  // the switch ramps the volume down
-  EXPECT_FALSE(view_->IsEntered());
-  EXPECT_FALSE(view_->WideRunning());
-  EXPECT_FALSE(view_->NarrowRunning());
-  EXPECT_TRUE(testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 15000));
+TEST_F(AnalyzerModesTest, AModeSwitchCutShortByLeaveDuringItsVolumeRampStartsNoWorker) {
+  const struct {
+    double span;
+    int wheel;  // the switch ramps the volume up (to narrow) or down (to wide)
+  } cases[] = {{10, 120}, {20, -120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.span);
+    SetTuning(300, c.span);
+    view_->Enter();
+    TurnVolumeUp();
+    QTimer::singleShot(0, &host_, [this] { view_->Leave(); });
+    view_->OnWheel(c.wheel);
+    EXPECT_FALSE(view_->IsEntered());
+    EXPECT_FALSE(view_->WideRunning());
+    EXPECT_FALSE(view_->NarrowRunning());
+    EXPECT_TRUE(testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 15000));
+  }
 }
 
 TEST_F(AnalyzerModesTest, WideFrequenciesReachTheWorkerWithinTheInstrumentsRange) {
   view_->Enter();
-  controls_.SetSpan(1000);
-  controls_.ForceCenter(100);  // start -400 MHz
+  ReportUnlimitedWindow(100, 1000);  // start -400 MHz
   EXPECT_EQ(view_->OverviewDisplay->FirstIndex, 0);
   EXPECT_EQ(view_->OverviewDisplay->LastIndex, 600 * kBinsPerMHz);
-  controls_.ForceCenter(14800);  // stop 15300 MHz
+  ReportUnlimitedWindow(14800, 1000);  // stop 15300 MHz
   EXPECT_EQ(view_->OverviewDisplay->LastIndex, 15000 * kBinsPerMHz);
 }
 

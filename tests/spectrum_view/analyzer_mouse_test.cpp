@@ -52,7 +52,9 @@ TEST_F(AnalyzerMouseTest, AWideDragOfOneDisplayWidthMovesTheCentreByOneSpan) {
     double centre;
     int travel;  // mouse travel to the left, virtual units
     double expected;
-  } cases[] = {{5000, 984, 6000}, {5000, -984, 4000}, {5000, 492, 5500}, {14800, 984, 15000}, {300, -984, 0}};
+  } cases[] = {{5000, 984, 6000}, {5000, -984, 4000}, {5000, 492, 5500},
+               // past the ends: the window stops at 15000 and at 0 MHz
+               {14000, 984, 14500}, {1000, -984, 500}};
   view_->Enter();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.centre);
@@ -62,6 +64,8 @@ TEST_F(AnalyzerMouseTest, AWideDragOfOneDisplayWidthMovesTheCentreByOneSpan) {
     view_->OnRenderWinMouseMove(kLeftHeld, 600 - c.travel, 300);
     view_->OnRenderWinMouseUp(kLeft, 0, 600 - c.travel, 300);
     EXPECT_DOUBLE_EQ(controls_.Center(), c.expected);
+    EXPECT_GE(controls_.Start(), 0);
+    EXPECT_LE(controls_.Stop(), 15000);
     EXPECT_GE(view_->OverviewDisplay->FirstIndex, 0);
     EXPECT_LE(view_->OverviewDisplay->LastIndex, 15000 * kBinsPerMHz);
   }
@@ -139,7 +143,7 @@ TEST_F(AnalyzerMouseTest, UpAndDownJumpToTheNextCarrier) {
     view_->Enter();
     ASSERT_TRUE(c.span > 10 ? WaitForWidePeak(static_cast<int>(c.carrier * kBinsPerMHz))
                             : WaitForNarrowPeak(NarrowPoint(300, c.carrier)));
-    controls_.PressUpDown(c.up);
+    PressUpDown(c.up);
     EXPECT_NEAR(controls_.Center(), c.carrier, c.tolerance);
     const StdDisplay& display = c.span > 10 ? *view_->OverviewDisplay : *view_->SpectrumDisplay;
     EXPECT_TRUE(SymbolShown(display, c.symbol));
@@ -162,7 +166,7 @@ TEST_F(AnalyzerMouseTest, UpAndDownWithoutACarrierStepHalfASpan) {
     SetTuning(3000, c.span);
     view_->Enter();
     ASSERT_TRUE(WaitForSweptWindow());
-    controls_.PressUpDown(c.up);
+    PressUpDown(c.up);
     EXPECT_DOUBLE_EQ(controls_.Center(), c.expected);
     const StdDisplay& display = c.span > 10 ? *view_->OverviewDisplay : *view_->SpectrumDisplay;
     EXPECT_TRUE(SymbolShown(display, c.symbol));
