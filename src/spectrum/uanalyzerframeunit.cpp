@@ -50,6 +50,8 @@ TUAnalyzerFrame::~TUAnalyzerFrame() {
   // into its buffers.
   OnAThreadTerminate(nullptr);
   OnWThreadTerminate(nullptr);
+  // The shared frames are only lent: they must not go with the view.
+  if (IsEntered() && host_.Controls) host_.Controls->GiveBack();
   KillVideoObjects();
   NarrowDone.reset();
   WideDone.reset();
