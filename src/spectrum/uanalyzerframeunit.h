@@ -17,7 +17,9 @@ class StdDisplay;
 class Sweep10MhzThread;
 class SweepWideThread;
 class TCap;
-class VideoButtonPanel;
+namespace spectrum {
+class FrameButtonPanel;
+}  // namespace spectrum
 namespace platform {
 class Event;
 class Thread;
@@ -89,8 +91,8 @@ class TUAnalyzerFrame : public QFrame {
   bool WideRunning() const { return WideThread != nullptr; }
 
   QLabel* Image = nullptr;
-  VideoButtonPanel* Panel1 = nullptr;
-  VideoButtonPanel* Panel2 = nullptr;
+  spectrum::FrameButtonPanel* Panel1 = nullptr;
+  spectrum::FrameButtonPanel* Panel2 = nullptr;
 
   std::shared_ptr<NormalBuffer> NarrowBuffer;
   std::unique_ptr<NormalBuffer> DragBuffer;

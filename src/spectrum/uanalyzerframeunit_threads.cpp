@@ -1,19 +1,18 @@
 // The spectrum view's two workers: start sequences, hand-over of new
 // settings through the worker's request gate, the switch at 10 MHz and the
 // stops.
-#include <cstdio>
 #include <mutex>
 
 #include "platform/core/event.h"
-#include "platform/core/locale_format.h"
 #include "src/display/display_std.h"
 #include "src/display/renderobjects_symbols.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/threads.h"
 #include "src/shell/log.h"
+#include "src/spectrum/control_frame_look.h"
+#include "src/spectrum/frequency_text.h"
 #include "src/spectrum/uanalyzerframeunit.h"
-#include "src/spectrum/uanalyzerframeunit_video.h"
 
 namespace {
 
@@ -27,16 +26,6 @@ constexpr double kBinsPerHz = 0.00002;
 constexpr float kProgressMarkStopHz = 2.5e9f;
 constexpr std::uint8_t kNarrowIfFilter = 3;
 constexpr std::uint8_t kControlExpander = 0x74;
-
-// "0.000" with the locale's decimal separator.
-std::string FormatMHz(double mhz) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", mhz);
-  std::string result = text;
-  for (char& c : result)
-    if (c == '.') c = platform::LocaleDecimalSeparator();
-  return result;
-}
 
 // Writes a request while the worker's request gate is closed: the worker
 // sees the values and the flag together or not at all.
@@ -64,8 +53,8 @@ void ForgetWorker(std::shared_ptr<Worker>& worker, platform::Thread* sender) {
 
 // The three axis texts and the title of a display from the frequency window.
 void SetWindowTexts(StdDisplay& display, const char* title, const AnalyzerControls& controls) {
-  display.SetTitle(std::string(title) + "    Span: " + FormatMHz(controls.Span()));
-  display.CustomText(FormatMHz(controls.Start()), FormatMHz(controls.Center()), FormatMHz(controls.Stop()));
+  display.SetTitle(std::string(title) + "    Span: " + spectrum::FormatMHz(controls.Span()));
+  display.CustomText(spectrum::FormatMHz(controls.Start()), spectrum::FormatMHz(controls.Center()), spectrum::FormatMHz(controls.Stop()));
 }
 
 }  // namespace

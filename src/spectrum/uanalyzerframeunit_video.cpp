@@ -1,56 +1,35 @@
 // The spectrum view's camera preview: a small panel on the main window with
 // a capture window, switched by the view's two panel buttons.
-#include "src/spectrum/uanalyzerframeunit_video.h"
-
 #include <QFile>
-#include <QMouseEvent>
 #include <QPixmap>
 
 #include "platform/core/main_thread.h"
 #include "src/display/c_cap.h"
-#include "src/display/display_text.h"
 #include "src/shell/app_dir.h"
+#include "src/spectrum/control_frame_look.h"
 #include "src/spectrum/uanalyzerframeunit.h"
 
 namespace {
 constexpr int kPanelWidth = 187, kPanelHeight = 141;
 constexpr int kHostX = 13, kHostY = 10, kHostWidth = 160, kHostHeight = 120;
-}  // namespace
 
-VideoButtonPanel::VideoButtonPanel(QWidget* parent, const QString& caption, int pixelSize) : QLabel(caption, parent) {
-  setAlignment(Qt::AlignCenter);
-  setAutoFillBackground(true);
+spectrum::FrameButtonPanel* CreateVideoButton(QWidget* parent, const QString& caption, const QRect& place,
+                                              int pixelSize) {
+  auto* button = new spectrum::FrameButtonPanel(parent, caption);
+  button->setGeometry(place);
   QFont font("Arial");
   font.setPixelSize(pixelSize);
   font.setBold(true);
-  setFont(font);
-  SetColor(kNormalColor);
+  button->setFont(font);
+  return button;
 }
-
-void VideoButtonPanel::SetColor(int bgr) {
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, ToQColor(static_cast<TColor>(bgr)));
-  colours.setColor(QPalette::WindowText, Qt::white);
-  setPalette(colours);
-}
-
-void VideoButtonPanel::mousePressEvent(QMouseEvent* event) {
-  QLabel::mousePressEvent(event);
-  if (OnMouseDown) OnMouseDown();
-}
-
-void VideoButtonPanel::mouseReleaseEvent(QMouseEvent* event) {
-  QLabel::mouseReleaseEvent(event);
-  if (OnMouseUp) OnMouseUp();
-}
+}  // namespace
 
 void TUAnalyzerFrame::CreateVideoObjects() {
-  Panel1 = new VideoButtonPanel(this, "Video On", 19);
-  Panel1->setGeometry(884, 12, 145, 37);
+  Panel1 = CreateVideoButton(this, "Video On", QRect(884, 12, 145, 37), 19);
   Panel1->OnMouseDown = [this] { OnVideoButMouseDown(); };
   Panel1->OnMouseUp = [this] { OnVideoButMouseUp(); };
-  Panel2 = new VideoButtonPanel(this, QString::fromUtf8("Quelle wählen"), 16);
-  Panel2->setGeometry(884, 56, 145, 29);
+  Panel2 = CreateVideoButton(this, QString::fromUtf8("Quelle wählen"), QRect(884, 56, 145, 29), 16);
   Panel2->OnMouseDown = [this] { OnVideoSrcButMouseDown(); };
   Panel2->OnMouseUp = [this] { OnVideoSrcButMouseUp(); };
   Panel2->hide();
@@ -75,17 +54,17 @@ void TUAnalyzerFrame::KillVideoObjects() {
 }
 
 void TUAnalyzerFrame::OnVideoButMouseDown() {
-  Panel1->SetColor(VideoButtonPanel::kPressedColor);
+  Panel1->SetPressed(true);
   platform::ProcessMessages();
 }
 
 void TUAnalyzerFrame::OnVideoSrcButMouseDown() {
-  Panel2->SetColor(VideoButtonPanel::kPressedColor);
+  Panel2->SetPressed(true);
   platform::ProcessMessages();
 }
 
 void TUAnalyzerFrame::OnVideoButMouseUp() {
-  Panel1->SetColor(VideoButtonPanel::kNormalColor);
+  Panel1->SetPressed(false);
   platform::ProcessMessages();
   if (Capture) {
     if (OnInfo) OnInfo("Video ausschalten...", 0);
@@ -113,7 +92,7 @@ void TUAnalyzerFrame::OnVideoButMouseUp() {
 }
 
 void TUAnalyzerFrame::OnVideoSrcButMouseUp() {
-  Panel2->SetColor(VideoButtonPanel::kNormalColor);
+  Panel2->SetPressed(false);
   platform::ProcessMessages();
   if (!Capture) return;
   if (OnInfo) OnInfo("Video Quelle umschalten...", 0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "src/display/display_std.h"
-#include "src/spectrum/uanalyzerframeunit_video.h"
+#include "src/spectrum/control_frame_look.h"
 #include "tests/spectrum_view/analyzer_fixture.h"
 #include "tests/support/left_click.h"
 
