@@ -45,7 +45,7 @@ class TUAnalyzerFrame : public QFrame {
   static constexpr int kDragPoints = 3000;
   static constexpr int kOverviewBins = 300000;
   static constexpr double kIfCenterHz = 2.73e7;
-  static constexpr std::uint32_t kSymbolSeconds = 1;
+  static constexpr double kSymbolSeconds = 1.0;
   enum Symbol { kNarrowEntered, kWideEntered, kCentred, kMovedUp, kMovedDown, kPeakAbove, kPeakBelow };
 
   TUAnalyzerFrame(QWidget* owner, const AnalyzerHost& host);
