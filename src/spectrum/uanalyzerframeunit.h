@@ -140,10 +140,15 @@ class TUAnalyzerFrame : public QFrame {
   // True while the Enter (or mode switch) that began in `session` is
   // still valid: the view was not left meanwhile.
   bool SameSession(unsigned session) const { return session == session_; }
+  // Ends a narrow drag: applied, the frame takes the dragged centre and the
+  // sweep is updated; unapplied, only the display returns to the narrow
+  // levels (the caller updates or stops the sweep).
   void EndNarrowDrag(bool apply);
   void StartNarrowDrag();
   void MoveNarrowDrag(int d);
   void MoveWideDrag(int d);
+  // A copy of the overview for the peak searches, the bins outside the
+  // shown window repeating its edge levels.
   std::unique_ptr<NormalBuffer> ShownOverview() const;
   // Hands the worker its done event (reset) and the view's end handler.
   void HandEnd(IOThreadBase& thread, const std::shared_ptr<platform::Event>& done,

@@ -126,10 +126,10 @@ void TUAnalyzerFrame::MoveWideDrag(int d) {
 void TUAnalyzerFrame::EndNarrowDrag(bool apply) {
   if (!narrowDragging_) return;
   narrowDragging_ = false;
-  const int first = SpectrumDisplay->FirstIndex;
-  const int last = SpectrumDisplay->LastIndex;
   if (apply) {
     // The levels stay where the drag left them until the retuned sweep.
+    const int first = SpectrumDisplay->FirstIndex;
+    const int last = SpectrumDisplay->LastIndex;
     const int k = (first - last + kNarrowPoints) / 2 - first;
     std::lock_guard lock(*DeviceLock);
     NarrowBuffer->CopyAt(DragBuffer.get(), k);
@@ -138,7 +138,8 @@ void TUAnalyzerFrame::EndNarrowDrag(bool apply) {
   SpectrumDisplay->GenerateText();
   const double reached = DragCenterHz;
   DragCenterHz = 0;
-  if (apply && reached != 0) host_.Controls->SetCenter(reached * 1e-6);
+  if (!apply) return;
+  if (reached != 0) host_.Controls->SetCenter(reached * 1e-6);
   // Back to the window of the frame's centre, and DDS 5 back to the IF
   // centre after the drag's requests.
   UpdateNarrowSweep();
@@ -150,9 +151,8 @@ void TUAnalyzerFrame::AutoCenter() {
   GuardFatal("TUAnalyzerFrame::AutoCenter", [&] {
     AnalyzerControls& controls = *host_.Controls;
     if (NarrowThread) {
-      // A right press during a drag ends it unapplied: the peak is sought
-      // in the levels of the frame's window, not in the dragged copy.
-      EndNarrowDrag(false);
+      // During a drag too the peak is sought in the levels of the frame's
+      // window, not in the dragged copy; the new centre ends the drag.
       int p = 0;
       if (!FindAModeCenter(NarrowBuffer.get(), p)) return;
       controls.SetCenter(NarrowPointMHz(controls.Center(), p));
@@ -172,7 +172,6 @@ void TUAnalyzerFrame::SearchUpDown(int up) {
   SearchMarkList list;
   bool found = false;
   if (NarrowThread) {
-    EndNarrowDrag(false);
     found = SearchAMode(NarrowBuffer.get(), up, &list);
     if (found) {
       ShowSymbol(SpectrumDisplay.get(), up ? kPeakAbove : kPeakBelow);

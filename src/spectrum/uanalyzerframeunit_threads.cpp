@@ -54,7 +54,8 @@ void ForgetWorker(std::shared_ptr<Worker>& worker, platform::Thread* sender) {
 // The three axis texts and the title of a display from the frequency window.
 void SetWindowTexts(StdDisplay& display, const char* title, const AnalyzerControls& controls) {
   display.SetTitle(std::string(title) + "    Span: " + spectrum::FormatMHz(controls.Span()));
-  display.CustomText(spectrum::FormatMHz(controls.Start()), spectrum::FormatMHz(controls.Center()), spectrum::FormatMHz(controls.Stop()));
+  display.CustomText(spectrum::FormatMHz(controls.Start()), spectrum::FormatMHz(controls.Center()),
+                     spectrum::FormatMHz(controls.Stop()));
 }
 
 }  // namespace
@@ -215,6 +216,9 @@ void TUAnalyzerFrame::UpdateFreqSpan() {
   if (!NarrowThread && !WideThread) return;
   AnalyzerControls& controls = *host_.Controls;
   const unsigned session = session_;
+  // A window changed by anything but the drag's own release ends a narrow
+  // drag unapplied; the sweep update below resets the window and DDS 5.
+  EndNarrowDrag(false);
   switch (controls.TakeLastButton()) {
     case 1: ShowSymbol(RunningDisplay(), kMovedUp); break;
     case 2: ShowSymbol(RunningDisplay(), kMovedDown); break;
@@ -222,7 +226,6 @@ void TUAnalyzerFrame::UpdateFreqSpan() {
   }
   const double span = controls.Span();
   if (LastSpan <= kModeSwitchSpanMHz && span > kModeSwitchSpanMHz && NarrowThread) {
-    EndNarrowDrag(false);
     OnAThreadTerminate(nullptr);
     LastSpan = span;
     if (!StartWThread() || !SameSession(session)) return;

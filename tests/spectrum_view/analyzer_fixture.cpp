@@ -116,7 +116,9 @@ int AnalyzerViewTest::WidePeakBin(int around, int radius) const {
   return PeakIn(*view_->OverviewBuffer, around - radius, around + radius);
 }
 
-int AnalyzerViewTest::NarrowPeakPoint() const { return PeakIn(*view_->NarrowBuffer, 0, TUAnalyzerFrame::kNarrowPoints); }
+int AnalyzerViewTest::NarrowPeakPoint() const {
+  return PeakIn(*view_->NarrowBuffer, 0, TUAnalyzerFrame::kNarrowPoints);
+}
 
 bool AnalyzerViewTest::WaitForWidePeak(int expected, int tolerance) {
   constexpr int kRadius = 2000;  // 100 MHz

@@ -112,6 +112,21 @@ TEST_F(AnalyzerMouseTest, ARightPressDuringANarrowDragCentresOnTheNarrowLevels) 
   EXPECT_DOUBLE_EQ(controls_.Center(), centred);
 }
 
+TEST_F(AnalyzerMouseTest, AWheelStepDuringANarrowDragEndsTheDragUnapplied) {
+  SetTuning(700, 10);
+  view_->Enter();
+  view_->OnRenderWinMouseDown(kLeft, kLeftHeld, 500, 300);
+  view_->OnRenderWinMouseMove(kLeftHeld, 400, 300);
+  view_->OnWheel(-120);
+  EXPECT_DOUBLE_EQ(controls_.Span(), 5);
+  EXPECT_EQ(view_->SpectrumDisplay->Buffer, view_->NarrowBuffer.get());
+  EXPECT_EQ(view_->SpectrumDisplay->FirstIndex, 250);
+  EXPECT_EQ(view_->SpectrumDisplay->LastIndex, 750);
+  view_->OnRenderWinMouseUp(kLeft, 0, 400, 300);
+  EXPECT_DOUBLE_EQ(controls_.Center(), 700);
+  EXPECT_EQ(view_->SpectrumDisplay->FirstIndex, 250);
+}
+
 TEST_F(AnalyzerMouseTest, AReleaseWithoutAPressDoesNothing) {
   SetTuning(300, 10);
   view_->Enter();
