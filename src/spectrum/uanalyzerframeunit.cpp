@@ -5,7 +5,6 @@
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/event.h"
 #include "src/display/c_cap.h"
@@ -51,7 +50,7 @@ TUAnalyzerFrame::~TUAnalyzerFrame() {
   OnAThreadTerminate(nullptr);
   OnWThreadTerminate(nullptr);
   // The shared frames are only lent: they must not go with the view.
-  if (IsEntered() && host_.Controls) host_.Controls->GiveBack();
+  if (IsEntered()) host_.Controls->GiveBack();
   KillVideoObjects();
   NarrowDone.reset();
   WideDone.reset();
@@ -103,10 +102,9 @@ void TUAnalyzerFrame::Enter() {
   const unsigned session = session_;
   show();
   setEnabled(true);
-  if (host_.Controls) {
-    host_.Controls->Borrow(this, {[this] { UpdateFreqSpan(); }, [this](int up) { SearchUpDown(up); },
-                                  [this](std::uint8_t volume) { UpdateVolume(volume); }});
-  }
+  AnalyzerControls& controls = *host_.Controls;
+  controls.Borrow(this, {[this] { UpdateFreqSpan(); }, [this](int up) { SearchUpDown(up); },
+                         [this](std::uint8_t volume) { UpdateVolume(volume); }});
   OverviewDisplay->ShowTexts();
   SpectrumDisplay->ShowTexts();
   if (host_.StartResizeTimer) host_.StartResizeTimer();
@@ -116,7 +114,6 @@ void TUAnalyzerFrame::Enter() {
     Displays->Add(SpectrumDisplay.get());
   }
   SpectrumDisplay->Visible = false;
-  AnalyzerControls& controls = *host_.Controls;
   // The frame keeps its window inside the range, so the centre is set
   // between two spans: it is then taken whatever span the frame held, and
   // the frame ends showing the span.
@@ -146,13 +143,13 @@ void TUAnalyzerFrame::Leave() {
   OnWThreadTerminate(nullptr);
   setEnabled(false);
   if (VideoPanel) VideoPanel->hide();
-  if (host_.Controls) host_.Controls->GiveBack();
+  host_.Controls->GiveBack();
   HideBandOverlay();
   OverviewDisplay->HideTexts();
   SpectrumDisplay->HideTexts();
   if (Displays) Displays->Clear();
   hide();
-  if (host_.Controls && Tuning) {
+  if (Tuning) {
     Tuning->CenterFrequency = host_.Controls->Center() * 1e6;
     Tuning->Span = host_.Controls->Span() * 1e6;
   }

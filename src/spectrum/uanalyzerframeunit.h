@@ -32,7 +32,7 @@ struct AnalyzerHost {
   QWidget* BandPanel = nullptr;   // the band overlay's panel
   QLabel* BandImage = nullptr;    // and its picture
   std::function<void()> StartResizeTimer;
-  AnalyzerControls* Controls = nullptr;
+  AnalyzerControls* Controls = nullptr;  // required
 };
 
 // The spectrum view: a 10 MHz window of 1000 points (narrow mode, span up
