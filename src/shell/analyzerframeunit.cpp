@@ -7,7 +7,7 @@
 #include "src/shell/instrument_sequence.h"
 
 TAnalyzerFrame::TAnalyzerFrame(QWidget* owner) : TMenuFrame(owner, "AnalyzerFrame", 1, 6) {
-  UAnalyzerFrame = CreateScreen<TUAnalyzerFrame>();
+  UAnalyzerFrame = CreateScreen<TUAnalyzerFrame>(AnalyzerHost{owner ? owner->window() : nullptr});
   UAudioFrame = CreateScreen<TUAudioFrame>();
   UIntensityFrame = CreateScreen<TUIntensityFrame>();
   UDigitalFrame = CreateScreen<TUDigitalFrame>();
@@ -17,21 +17,12 @@ TAnalyzerFrame::TAnalyzerFrame(QWidget* owner) : TMenuFrame(owner, "AnalyzerFram
 
 template <typename Action>
 void TAnalyzerFrame::ForEachView(Action action) {
-  const std::array<TPendingScreen*, 6> views{UAnalyzerFrame, UAudioFrame, UIntensityFrame,
-                                              UDigitalFrame,   UDiffFrame,  UMaxHoldFrame};
-  for (TPendingScreen* view : views) action(*view);
-}
-
-TPendingScreen* TAnalyzerFrame::ViewOfButton(int k) const {
-  switch (k) {
-    case 1: return UAnalyzerFrame;
-    case 2: return UIntensityFrame;
-    case 3: return UDigitalFrame;
-    case 4: return UAudioFrame;
-    case 5: return UMaxHoldFrame;
-    case 6: return UDiffFrame;
-    default: return nullptr;
-  }
+  action(*UAnalyzerFrame, 1);
+  action(*UAudioFrame, 4);
+  action(*UIntensityFrame, 2);
+  action(*UDigitalFrame, 3);
+  action(*UDiffFrame, 6);
+  action(*UMaxHoldFrame, 5);
 }
 
 void TAnalyzerFrame::ShowFrame() {
@@ -52,34 +43,35 @@ void TAnalyzerFrame::ShowFrame() {
 
 void TAnalyzerFrame::HideFrame() {
   hide();
-  ForEachView([](TPendingScreen& view) { view.Leave(); });
+  ForEachView([](auto& view, int) { view.Leave(); });
 }
 
 void TAnalyzerFrame::OnButton(int k) {
-  TPendingScreen* target = ViewOfButton(k);
-  if (target == nullptr) return;
-  ForEachView([target](TPendingScreen& view) {
-    if (&view != target && !view.isHidden()) view.Leave();
+  if (k < 1 || k > ButtonCount()) return;
+  ForEachView([k](auto& view, int button) {
+    if (button != k && !view.isHidden()) view.Leave();
   });
-  target->Enter();
+  ForEachView([k](auto& view, int button) {
+    if (button == k) view.Enter();
+  });
 }
 
 void TAnalyzerFrame::UpdateFromIni() {
-  ForEachView([](TPendingScreen& view) { view.UpdateFromIni(); });
+  ForEachView([](auto& view, int) { view.UpdateFromIni(); });
 }
 
 void TAnalyzerFrame::OnRenderWinMouseDown(int button, int shift, int x, int y) {
-  ForEachView([&](TPendingScreen& view) { view.OnRenderWinMouseDown(button, shift, x, y); });
+  ForEachView([&](auto& view, int) { view.OnRenderWinMouseDown(button, shift, x, y); });
 }
 
 void TAnalyzerFrame::OnRenderWinMouseUp(int button, int shift, int x, int y) {
-  ForEachView([&](TPendingScreen& view) { view.OnRenderWinMouseUp(button, shift, x, y); });
+  ForEachView([&](auto& view, int) { view.OnRenderWinMouseUp(button, shift, x, y); });
 }
 
 void TAnalyzerFrame::OnRenderWinMouseMove(int shift, int x, int y) {
-  ForEachView([&](TPendingScreen& view) { view.OnRenderWinMouseMove(shift, x, y); });
+  ForEachView([&](auto& view, int) { view.OnRenderWinMouseMove(shift, x, y); });
 }
 
 void TAnalyzerFrame::OnWheel(int delta) {
-  ForEachView([delta](TPendingScreen& view) { view.OnWheel(delta); });
+  ForEachView([delta](auto& view, int) { view.OnWheel(delta); });
 }

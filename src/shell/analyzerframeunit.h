@@ -2,6 +2,7 @@
 
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screens.h"
+#include "src/spectrum/uanalyzerframeunit.h"
 
 // The Analyzer menu: spectrum, intensity, digital, audio, max-hold and
 // difference views.
@@ -28,8 +29,8 @@ class TAnalyzerFrame : public TMenuFrame {
   void OnButton(int k) override;
 
  private:
-  // The six views in the order they leave and take the mouse.
+  // Calls action(view, button) for the six views, in the order they leave
+  // and take the mouse; `button` is the view's frame button.
   template <typename Action>
   void ForEachView(Action action);
-  TPendingScreen* ViewOfButton(int k) const;
 };

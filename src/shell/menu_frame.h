@@ -50,9 +50,9 @@ class TMenuFrame : public QFrame {
   void Highlight(int k);
 
   // Creates a measuring frame of the group, hidden, owned by this menu.
-  template <typename Screen>
-  Screen* CreateScreen() {
-    auto screen = std::make_unique<Screen>(this);
+  template <typename Screen, typename... Arguments>
+  Screen* CreateScreen(Arguments&&... arguments) {
+    auto screen = std::make_unique<Screen>(this, std::forward<Arguments>(arguments)...);
     Screen* created = screen.get();
     created->hide();
     screens_.push_back(std::move(screen));

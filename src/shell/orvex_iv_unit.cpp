@@ -126,6 +126,7 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   CreateSharedControlFrames();
 
   Lang = new LanguageSkinTool;
+  if (linkUpInfoPending_) ShowLinkUpInfo();
   StepStartSplash();
   WriteLog("nach Frames...", true);
 
@@ -140,6 +141,8 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   SharedImage->setObjectName("SharedImage");
   SharedImage->hide();
   SharedImage->setEnabled(false);
+  AnalyzerFrame->UAnalyzerFrame->SetHost(AnalyzerHost{
+      this, SharedPanel, SharedImage, [] { ResizeTimer->SetEnabled(true); }, LentControlFrames.get()});
   StepStartSplash();
 
   WriteLog("vor Test...", true);
@@ -180,6 +183,7 @@ void TMainWin::CreateSharedControlFrames() {
   StepStartSplash();
   VolumeFrame = new TVolumeFrame;
   StepStartSplash();
+  LentControlFrames = std::make_unique<SharedControlFrames>(FreqControlFrame, UpDownFrame, VolumeFrame);
   for (int i = 0; i < kPendingSharedFrameSteps; ++i) StepStartSplash();
 }
 
@@ -189,8 +193,8 @@ void TMainWin::CreateMenuFrames() {
 
   AnalyzerFrame = new TAnalyzerFrame(frames);
   AnalyzerFrame->HostPanel = host;
-  AnalyzerFrame->UAnalyzerFrame->ShowInfo = [this](const std::string& text, int ms) { ShowInfo(text, ms); };
-  AnalyzerFrame->UAnalyzerFrame->ClearInfo = [this] { ClearInfo(); };
+  AnalyzerFrame->UAnalyzerFrame->OnInfo = [this](const std::string& text, int ms) { ShowInfo(text, ms); };
+  AnalyzerFrame->UAnalyzerFrame->OnInfoClear = [this] { ClearInfo(); };
   StepStartSplash();
   AutoFrame = new TAutoFrame(frames);
   AutoFrame->HostPanel = host;
@@ -289,6 +293,10 @@ TMainWin::~TMainWin() {
   for (auto* timer : {PollingTimer.get(), NoLinkUpTimer.get(), InfoPanelTimer.get(), AkkuTimer.get(), ResizeTimer}) {
     if (timer != nullptr) timer->SetEnabled(false);
   }
+  // The measuring views leave first, as closing makes them (a window freed
+  // without closing included): their workers stop and they give back what
+  // they borrowed (the lent frames, the band panel) before any of it goes.
+  OnClose();
 
   Free(SharedPanel);
   Free(SharedImage);
@@ -314,6 +322,7 @@ TMainWin::~TMainWin() {
   Free(FreqControlFrame);
   FreeMenuFrames();
   Free(VolumeFrame);
+  LentControlFrames.reset();
   Free(Displays);
   Free(Hardware);
   Free(Ini);

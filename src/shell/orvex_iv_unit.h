@@ -12,6 +12,7 @@
 #include "src/shell/app_dir.h"
 #include "src/shell/language_skin_tool.h"
 #include "src/shell/settings.h"
+#include "src/spectrum/uanalyzerframeunit_controls.h"
 
 class QFrame;
 class QLabel;
@@ -72,6 +73,7 @@ class TMainWin : public QWidget {
   void OnNoLinkUpTimer();
   void InitHardware();
   void LinkUp();
+  void ShowLinkUpInfo();
   void RestartTestView();
   void ShutdownWithSplash();
   void StartDirectX();
@@ -128,6 +130,9 @@ class TMainWin : public QWidget {
   std::unique_ptr<platform::Timer> PollingTimer, NoLinkUpTimer, InfoPanelTimer, AkkuTimer;
 
   // Owned objects.
+  // The frequency, up/down and volume frames as the spectrum view borrows them.
+  bool linkUpInfoPending_ = false;
+  std::unique_ptr<SharedControlFrames> LentControlFrames;
   std::unique_ptr<TSettingsWin> SettingsWin;
   TAnalyzerFrame* AnalyzerFrame = nullptr;
   TAutoFrame* AutoFrame = nullptr;

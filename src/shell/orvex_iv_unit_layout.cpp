@@ -91,10 +91,10 @@ void TMainWin::OnDisplayFormResize() {
     ScrollBox->setGeometry(0, DisplayForm->height() - boxHeight, DisplayForm->width() / 3, boxHeight);
   }
   const QWidget& host = *UserPanel.Panel;
-  auto resize = [&host](TPendingScreen* view) {
+  auto resize = [&host](auto* view) {
     if (view == nullptr) return;
     view->setGeometry(host.rect());
-    view->OnResize(nullptr);
+    view->OnResize();
   };
   if (FingerFrame != nullptr) {
     resize(FingerFrame->UFingerFrame);

@@ -96,8 +96,17 @@ void TMainWin::LinkUp() {
   DeviceOk = true;
   NoLinkUpTimer->SetEnabled(false);
   PollingTimer->SetEnabled(false);
-  if (Lang != nullptr) ShowInfo(Lang->GetInfoText(kLinkUpInfoItem), kLinkUpInfoMs);
+  // A link-up inside the construction can come before the texts exist;
+  // its message is then shown as soon as they do.
+  linkUpInfoPending_ = Lang == nullptr;
+  ShowLinkUpInfo();
   RestartTestView();
+}
+
+void TMainWin::ShowLinkUpInfo() {
+  if (Lang == nullptr) return;
+  linkUpInfoPending_ = false;
+  ShowInfo(Lang->GetInfoText(kLinkUpInfoItem), kLinkUpInfoMs);
 }
 
 void TMainWin::RestartTestView() {

@@ -48,7 +48,7 @@ void TPendingScreen::UpdateSkin() {
   title_->setText(QString::fromStdString(Lang->GetMenuText(group_, item_)));
 }
 
-void TPendingScreen::OnResize(QObject*) {
+void TPendingScreen::OnResize() {
   background_->setGeometry(rect());
   title_->setGeometry(kTitleLeft, kTitleTop, std::max(0, width() - 2 * kTitleLeft), kTitleHeight);
 }

@@ -20,7 +20,7 @@ class TPendingScreen : public QFrame {
   void Leave();
   void UpdateSkin();
   void UpdateFromIni() {}
-  void OnResize(QObject* sender = nullptr);
+  void OnResize();
 
   // Mouse positions arrive in the display form's 1024 x 768 space.
   void OnRenderWinMouseDown(int button, int shift, int x, int y);

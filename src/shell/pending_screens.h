@@ -10,13 +10,6 @@ class QWidget;
 // The measuring frames of the nine menus, each standing as a pending screen
 // until its own screen is built. Each takes the title of its menu button.
 
-class TUAnalyzerFrame : public TPendingScreen {
- public:
-  explicit TUAnalyzerFrame(QWidget* owner) : TPendingScreen(owner, "UAnalyzerFrame", 1, 1) {}
-  // The main window's info line, lent to the spectrum view.
-  std::function<void(const std::string& text, int milliseconds)> ShowInfo;
-  std::function<void()> ClearInfo;
-};
 class TUIntensityFrame : public TPendingScreen {
  public:
   explicit TUIntensityFrame(QWidget* owner) : TPendingScreen(owner, "UIntensityFrame", 1, 2) {}

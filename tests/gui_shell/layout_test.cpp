@@ -45,9 +45,10 @@ TEST_F(MainWindowTest, MousePositionsReachTheViewsIn1024By768) {
   StartWindow();
   ResizeClient(*window_, 1024, 768);
   const QPoint at(417, 231);  // the middle of an 834 x 463 display form
+  ShowIntensityView();
   QTest::mousePress(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
-  const auto* view = window_->AnalyzerFrame->UAnalyzerFrame;
+  const auto* view = window_->AnalyzerFrame->UIntensityFrame;
   EXPECT_EQ(view->MousePresses, 1);
   EXPECT_EQ(view->LastPress, QPoint(417 * 1024 / 834, 231 * 768 / 463));
 }
@@ -71,9 +72,10 @@ class WheelTest : public MainWindowTest, public testing::WithParamInterface<Whee
 
 TEST_P(WheelTest, ReachesTheShownViewOncePerNotch) {
   StartWindow();
+  ShowIntensityView();
   TurnWheel(*DisplayForm, GetParam().angle);
-  EXPECT_EQ(window_->AnalyzerFrame->UAnalyzerFrame->WheelNotches, GetParam().notches);
-  EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->WheelNotches, 0);
+  EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->WheelNotches, GetParam().notches);
+  EXPECT_EQ(window_->AnalyzerFrame->UDigitalFrame->WheelNotches, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, WheelTest,
@@ -81,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Angles, WheelTest,
 
 TEST_F(MainWindowTest, HalfNotchesAddUp) {
   StartWindow();
+  ShowIntensityView();
   TurnWheel(*DisplayForm, 60);
   TurnWheel(*DisplayForm, 60);
-  EXPECT_EQ(window_->AnalyzerFrame->UAnalyzerFrame->WheelNotches, 1);
+  EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->WheelNotches, 1);
 }
 
 TEST_F(MainWindowTest, TheWheelReachesTheVlfSpectrum) {
@@ -91,7 +94,7 @@ TEST_F(MainWindowTest, TheWheelReachesTheVlfSpectrum) {
   window_->MainBut[3]->Click();
   TurnWheel(*DisplayForm, -120);
   EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->WheelNotches, 1);
-  EXPECT_EQ(window_->AnalyzerFrame->UAnalyzerFrame->WheelNotches, 0);
+  EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->WheelNotches, 0);
 }
 
 TEST_F(MainWindowTest, TheSettingsWindowCoversTheDisplayArea) {

@@ -5,7 +5,9 @@
 #include "platform/core/message_loop.h"
 #include "platform/ui/form_fonts.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/image_button.h"
 #include "src/instrument/device_state.h"
+#include "src/shell/analyzerframeunit.h"
 #include "tests/sim/sim_library.h"
 #include "tests/support/pump_until.h"
 
@@ -55,5 +57,7 @@ bool MainWindowTest::RunMessageLoop(int timeoutMs) {
   platform::MessageLoop::Run();
   return !timedOut;
 }
+
+void MainWindowTest::ShowIntensityView() { window_->AnalyzerFrame->Button(2)->Click(); }
 
 }  // namespace guishell

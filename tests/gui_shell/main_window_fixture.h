@@ -26,6 +26,8 @@ class MainWindowTest : public testing::Test {
   // Runs the program's message loop (with its idle pass) until it ends or
   // `timeoutMs` passed; returns whether it ended.
   bool RunMessageLoop(int timeoutMs);
+  // Shows the analyzer's intensity view, a screen that counts what reaches it.
+  void ShowIntensityView();
 
   ProgramFolder folder_;
   std::unique_ptr<TMainWin> window_;

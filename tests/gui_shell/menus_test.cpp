@@ -22,7 +22,9 @@ class ScreenRecorder : public QObject {
  public:
   explicit ScreenRecorder(TMainWin& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-      if (dynamic_cast<TPendingScreen*>(widget) != nullptr) widget->installEventFilter(this);
+      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr) {
+        widget->installEventFilter(this);
+      }
     }
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -110,10 +112,9 @@ bool ShowsText(const QWidget& widget, const QString& text) {
 
 TEST_F(MainWindowTest, ALanguageChangeRetitlesTheViews) {
   StartWindow();
-  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UAnalyzerFrame, "Spectrum"));
+  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UIntensityFrame, "Intensity"));
   Ini->SetLanguageNumber(1);
   window_->OnSettingsSkinChange();
-  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UAnalyzerFrame, "Spektrum"));
   EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UIntensityFrame, "Intensität"));
 }
 

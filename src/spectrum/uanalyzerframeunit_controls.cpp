@@ -1,0 +1,74 @@
+#include "src/spectrum/uanalyzerframeunit_controls.h"
+
+#include "src/spectrum/freqcontrolframeunit.h"
+#include "src/spectrum/updownframeunit.h"
+#include "src/spectrum/volumeframeunit.h"
+
+namespace {
+// Where the spectrum views put the frames.
+constexpr int kFrequencyX = 8, kUpDownX = 420, kVolumeX = 590, kFramesY = 8;
+// Far enough to park the volume knob at its left end (volume 0).
+constexpr int kParkVolume = -300;
+
+// Re-parents a borrowed frame into `view` at (x, y) and shows it.
+void Lend(QWidget& frame, QWidget* view, int x, int y) {
+  frame.move(x, y);
+  frame.setParent(view);
+  frame.show();
+}
+
+// Takes a frame back out of the view: no parent, hidden.
+void TakeBack(QWidget& frame) {
+  frame.setParent(nullptr);
+  frame.hide();
+}
+}  // namespace
+
+SharedControlFrames::SharedControlFrames(TFreqControlFrame* frequency, TUpDownFrame* upDown, TVolumeFrame* volume)
+    : frequency_(frequency), upDown_(upDown), volume_(volume) {}
+
+void SharedControlFrames::Borrow(QWidget* view, const Callbacks& callbacks) {
+  Lend(*frequency_, view, kFrequencyX, kFramesY);
+  frequency_->OnChange = callbacks.OnFreqChange;
+  frequency_->Enable();
+  Lend(*upDown_, view, kUpDownX, kFramesY);
+  upDown_->OnUpDown = callbacks.OnUpDown;
+  upDown_->EnableButtons();
+  Lend(*volume_, view, kVolumeX, kFramesY);
+  volume_->Enable();
+  volume_->Update();
+  volume_->OnChange = [change = callbacks.OnVolumeChange](std::uint8_t volume, TVolumeFrame*) {
+    if (change) change(volume);
+  };
+}
+
+void SharedControlFrames::GiveBack() {
+  TakeBack(*frequency_);
+  frequency_->Disable();
+  TakeBack(*upDown_);
+  upDown_->DisableButtons();
+  volume_->MoveSlider(kParkVolume);
+  TakeBack(*volume_);
+  volume_->OnChange = nullptr;
+  volume_->Disable();
+}
+
+double SharedControlFrames::Center() const { return frequency_->Center; }
+double SharedControlFrames::Span() const { return frequency_->Span; }
+double SharedControlFrames::Start() const { return frequency_->Start; }
+double SharedControlFrames::Stop() const { return frequency_->Stop; }
+double SharedControlFrames::MaxFrequency() const { return frequency_->MaxFrequency; }
+void SharedControlFrames::SetCenter(double mhz) { frequency_->SetCenter(mhz); }
+void SharedControlFrames::SetSpan(double mhz) { frequency_->SetSpan(mhz); }
+void SharedControlFrames::SpanStepUp() { frequency_->SpanStepUp(); }
+void SharedControlFrames::SpanStepDown() { frequency_->SpanStepDown(); }
+void SharedControlFrames::StepUp() { frequency_->StepUp(); }
+void SharedControlFrames::StepDown() { frequency_->StepDown(); }
+
+int SharedControlFrames::TakeLastButton() {
+  const int button = frequency_->LastButton;
+  frequency_->LastButton = 0;
+  return button;
+}
+
+std::uint8_t SharedControlFrames::Volume() const { return volume_->Volume; }
