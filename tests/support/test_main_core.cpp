@@ -1,9 +1,16 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "platform/core/thread.h"
+#include "tests/support/pump_until.h"
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   QCoreApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Workers free themselves once their end is handed to this thread; let
+  // them finish before the process (and its leak check) ends.
+  testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 10000);
+  return result;
 }
