@@ -115,6 +115,14 @@ void DrawFrame() {
   XBase->EndScene();
 }
 
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The part of the latency spent in the input's own call (the stop and start
+// sequences of a mode change run there), in ms per interaction.
+void ReportInCall(benchmark::State& state, double seconds) {
+  if (state.iterations() > 0) state.counters["in_call_ms"] = seconds * 1e3 / static_cast<double>(state.iterations());
+}
+
 bool InNarrowMode() { return View().NarrowRunning(); }
 
 // Brings the view into the wanted mode with its window swept (untimed).
@@ -127,6 +135,7 @@ bool Reach(bool narrow) {
 void BM_WheelAcrossTenMegahertz(benchmark::State& state) {
   const bool intoNarrow = state.range(0) == 1;
   if (!SetSimulatorInstant(state.range(1) == 0)) return state.SkipWithError("no simulator control");
+  double inCall = 0;
   for (auto _ : state) {
     if (!Reach(!intoNarrow)) return state.SkipWithError("the starting mode does not sweep");
     // The new mode's buffer, idle until its worker starts, shows when its
@@ -134,11 +143,13 @@ void BM_WheelAcrossTenMegahertz(benchmark::State& state) {
     ClearLevels(intoNarrow ? *View().NarrowBuffer : *View().OverviewBuffer);
     const auto start = Clock::now();
     View().OnWheel(intoNarrow ? kWheelDown : kWheelUp);
+    inCall += Seconds(Clock::now() - start);
     if (InNarrowMode() != intoNarrow || !ServeUntil(ShownSwept))
       return state.SkipWithError("the new mode does not sweep");
     DrawFrame();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.SetIterationTime(Seconds(Clock::now() - start));
   }
+  ReportInCall(state, inCall);
 }
 
 // A drag move in the 10 MHz mode up to the first frame of the retuned sweep;
@@ -146,6 +157,7 @@ void BM_WheelAcrossTenMegahertz(benchmark::State& state) {
 void BM_NarrowDragMove(benchmark::State& state) {
   if (!SetSimulatorInstant(state.range(0) == 0)) return state.SkipWithError("no simulator control");
   int direction = 1;
+  double inCall = 0;
   for (auto _ : state) {
     if (!Reach(true)) return state.SkipWithError("the 10 MHz mode does not sweep");
     TUAnalyzerFrame& view = View();
@@ -154,6 +166,7 @@ void BM_NarrowDragMove(benchmark::State& state) {
     const int to = 500 - direction * kDragTravel;
     const auto start = Clock::now();
     view.OnRenderWinMouseMove(kLeftHeld, to, 300);
+    inCall += Seconds(Clock::now() - start);
     // Once the worker has taken the tuning, the next complete sweep is
     // the retuned one. A sweep landing between the take and the clear
     // costs one more cycle here.
@@ -167,12 +180,13 @@ void BM_NarrowDragMove(benchmark::State& state) {
         }))
       return state.SkipWithError("no sweep after the tuning");
     DrawFrame();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.SetIterationTime(Seconds(Clock::now() - start));
     view.OnRenderWinMouseUp(kLeft, 0, to, 300);
     if (!ServeUntil([&] { return !worker.RetuneRequest.load(); }))
       return state.SkipWithError("the release does not retune");
     direction = -direction;
   }
+  ReportInCall(state, inCall);
 }
 
 // Arguments: into the 10 MHz mode (1) or the overview (0); real time (1).
