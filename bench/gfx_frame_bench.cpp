@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/virtual_display.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/line.h"
 #include "platform/gfx/view.h"
@@ -162,18 +162,7 @@ BENCHMARK(BM_SkinJpegDecodeAndResize)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Without a display the benchmark starts itself again on a virtual one.
-  if (!std::getenv("DISPLAY") && !std::getenv("ORVEX_BENCH_XVFB")) {
-    setenv("ORVEX_BENCH_XVFB", "1", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                               const_cast<char*>("-screen 0 1280x1024x24")};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    std::perror("xvfb-run");
-    return 1;
-  }
+  if (!benchsupport::EnsureDisplay(argc, argv)) return 1;
   int applicationArgc = 1;
   QApplication application(applicationArgc, argv);
   benchmark::Initialize(&argc, argv);

@@ -31,53 +31,11 @@ int NarrowPoint(double centreMHz, double mhz) { return static_cast<int>(std::lro
 void AnalyzerViewTest::SetUp() {
   simtest::Library().Reset();
   LoadScene("");
-  DeviceLock = new platform::CriticalSection;
-  Hardware = new IOControl(0);
-  ASSERT_TRUE(Hardware->Init());
-  ASSERT_TRUE(Hardware->InitSpectrumMode());
-  DeviceOk.store(true);
-  Tuning = new IOSettings;
-  Tuning->SetDefaults();
-  XBase = new ZXBase;
-  host_.resize(1024, 768);
-  DisplayForm = &host_;
-  Displays = new DisplayList;
-  RangeDefs = new RangeDefList;
-  RangeDefs->CreateDefaultList();
-  RangeDefs->SortList();
-  bandPanel_ = new QFrame;
-  bandImage_ = new QLabel;
-  AnalyzerHost host;
-  host.MainWindow = &host_;
-  host.BandPanel = bandPanel_;
-  host.BandImage = bandImage_;
-  host.StartResizeTimer = [this] { ++resizeRequests_; };
-  host.Controls = &controls_;
-  view_ = std::make_unique<TUAnalyzerFrame>(&host_, host);
-  host_.show();
+  std::string error;
+  ASSERT_TRUE(Build(error)) << error;
 }
 
-void AnalyzerViewTest::TearDown() {
-  if (view_) view_->Leave();
-  view_.reset();
-  // Every worker must have ended before the instrument object goes.
-  EXPECT_TRUE(testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 60000));
-  delete bandImage_;
-  delete bandPanel_;
-  delete RangeDefs;
-  RangeDefs = nullptr;
-  delete Displays;
-  Displays = nullptr;
-  DisplayForm = nullptr;
-  delete XBase;
-  XBase = nullptr;
-  delete Tuning;
-  Tuning = nullptr;
-  delete Hardware;
-  Hardware = nullptr;
-  delete DeviceLock;
-  DeviceLock = nullptr;
-}
+void AnalyzerViewTest::TearDown() { EXPECT_TRUE(Dismantle()); }
 
 void AnalyzerViewTest::LoadScene(const std::string& scene) { simtest::LoadTestScene(scene, folder_.Path()); }
 

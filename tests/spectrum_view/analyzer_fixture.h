@@ -5,18 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QFrame>
-#include <QLabel>
-#include <QWidget>
-
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "src/spectrum/uanalyzerframeunit.h"
-#include "src/spectrum/freqcontrolframeunit.h"
-#include "src/spectrum/updownframeunit.h"
-#include "src/spectrum/volumeframeunit.h"
+#include "harness/spectrum_view/analyzer_world.h"
 #include "tests/support/temp_folder.h"
 
 namespace spectrumtest {
@@ -29,7 +21,7 @@ inline constexpr int kBinsPerMHz = 20;
 // Mouse as the main window hands it on: buttons and held-button bits.
 inline constexpr int kLeft = 0, kRight = 1, kLeftHeld = 8, kRightHeld = 16;
 
-class AnalyzerViewTest : public testing::Test {
+class AnalyzerViewTest : public testing::Test, protected spectrumworld::AnalyzerWorld {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -63,15 +55,6 @@ class AnalyzerViewTest : public testing::Test {
   void ReportUnlimitedWindow(double centre, double span);
 
   testsupport::TempFolder folder_;
-  QWidget host_;
-  QFrame* bandPanel_ = nullptr;
-  QLabel* bandImage_ = nullptr;
-  TFreqControlFrame frequency_;
-  TUpDownFrame upDown_;
-  TVolumeFrame volume_;
-  SharedControlFrames controls_{&frequency_, &upDown_, &volume_};
-  std::unique_ptr<TUAnalyzerFrame> view_;
-  int resizeRequests_ = 0;
 };
 
 }  // namespace spectrumtest
