@@ -9,16 +9,20 @@
 namespace platform {
 namespace {
 std::atomic<int> liveThreads{0};
+std::atomic<int> runningThreads{0};
 }
 
 Thread::~Thread() = default;
 
 int Thread::LiveCount() { return liveThreads.load(); }
 
+int Thread::RunningCount() { return runningThreads.load(); }
+
 void Thread::Resume() {
   if (!started_) {
     started_ = true;
     liveThreads.fetch_add(1);
+    runningThreads.fetch_add(1);
     std::thread(&Thread::Run, shared_from_this()).detach();
     return;
   }
@@ -77,6 +81,7 @@ void Thread::Run(std::shared_ptr<Thread> self) {
   }
   self->finished_.store(true, std::memory_order_release);
   self->HandOverEnd(std::move(self));
+  runningThreads.fetch_sub(1);
 }
 
 void Thread::HandOverEnd(std::shared_ptr<Thread> self) {

@@ -52,6 +52,9 @@ class Thread : public std::enable_shared_from_this<Thread> {
   // Number of worker threads whose Execute is running or whose end has not
   // been handed to the main thread yet.
   static int LiveCount();
+  // Number of operating-system threads of workers that have not returned
+  // yet (a worker's thread may outlive its end hand-over by a moment).
+  static int RunningCount();
 
  protected:
   virtual void Execute() = 0;

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/thread.h"
 #include "tests/support/pump_until.h"
 
@@ -11,6 +14,8 @@ int main(int argc, char** argv) {
   const int result = RUN_ALL_TESTS();
   // Workers free themselves once their end is handed to this thread; let
   // them finish before the process (and its leak check) ends.
-  testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 10000);
+  testsupport::PumpUntil(
+      [] { return platform::Thread::LiveCount() == 0 && platform::Thread::RunningCount() == 0; }, 10000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // their last return
   return result;
 }
