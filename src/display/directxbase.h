@@ -7,7 +7,7 @@
 #include "platform/gfx/matrix.h"
 #include "platform/gfx/types.h"
 #include "platform/gfx/view.h"
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 #include "src/display/directxbase_lights.h"
 #include "src/display/directxbase_meshes.h"
 #include "src/display/directxbase_textures.h"

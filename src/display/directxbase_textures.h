@@ -9,7 +9,7 @@
 #include "platform/gfx/matrix.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/texture.h"
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 #include "src/display/named_object_list.h"
 
 // The texture cache of the meshes: each texture under its file name.

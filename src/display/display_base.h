@@ -6,7 +6,7 @@
 
 #include "platform/gfx/draw_target.h"
 #include "platform/gfx/types.h"
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 
 class ZXBase;
 

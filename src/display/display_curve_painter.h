@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/draw_target.h"
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 
 // One row of levels as the curve styles read it: the level at an index
 // outside the row is 0.

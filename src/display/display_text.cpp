@@ -2,12 +2,11 @@
 
 #include <QPalette>
 
+#include "platform/ui/bgr_color.h"
+
 QWidget* DisplayForm = nullptr;
 
-QColor ToQColor(TColor color) {
-  const auto bgr = static_cast<std::uint32_t>(ColorToRGB(color));
-  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+QColor ToQColor(TColor color) { return platform::QColorFromBgr(ColorToRGB(color)); }
 
 DisplayText::DisplayText(QWidget* parent) : QLabel(parent) {
   hide();

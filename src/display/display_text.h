@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 
 // The form the displays' labels lie on, over the drawn picture; set by the
 // main window. Without it the displays make no labels.

@@ -11,7 +11,7 @@
 
 #include "platform/image/pixel_ops.h"
 #include "platform/image/raster.h"
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 
 class QPainter;
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/gfx/draw_target.h"
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 
 class ZXBase;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/types.h"
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 
 // One curve of a display's digital buffer: which row, in which style,
 // colour and line width.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 
 struct ZSprite;
 class ZXBase;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 
 struct ZSprite;
 class ZXBase;

@@ -6,7 +6,7 @@
 #include "platform/image/drawing.h"
 #include "platform/ui/bgr_color.h"
 #include "platform/ui/form_fonts.h"
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 #include "src/display/imagebase.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "src/display/colors.h"
+#include "platform/ui/system_colors.h"
 
 #include <array>
 
@@ -15,8 +15,12 @@ constexpr std::array<TColor, 31> kSystemColors = {
 
 }  // namespace
 
+namespace platform {
+
 TColor ColorToRGB(TColor color) {
   if (color >= 0) return color;
   const auto index = static_cast<std::uint32_t>(color) & 0xFF;
   return index < kSystemColors.size() ? kSystemColors[index] : 0;
 }
+
+}  // namespace platform
