@@ -14,7 +14,7 @@
 #include "assets/skin_symbols.h"
 #include "assets/splash_pictures.h"
 #include "assets/tga_writer.h"
-#include "src/shell/language_skin_files.h"
+#include "src/services/language_skin_files.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout.h"
 #include "src/instrument/threads_sweep10mhz.h"
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 
 namespace {
 

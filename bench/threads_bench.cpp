@@ -15,7 +15,7 @@
 #include "platform/core/critical_section.h"
 #include "src/instrument/inout.h"
 #include "src/instrument/threads.h"
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "src/display/display_text.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout.h"
-#include "src/shell/settings_rangedefs.h"
+#include "src/services/settings_rangedefs.h"
 
 namespace spectrumworld {
 

@@ -1,7 +1,7 @@
 #include "src/display/c_cap.h"
 
 #include "platform/capture/capture_drivers.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 TCap::TCap(QWidget* parent) : TCap(parent, 320, 200) {}
 

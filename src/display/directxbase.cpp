@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 ZXBase* XBase = nullptr;
 

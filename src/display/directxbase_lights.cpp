@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "platform/ui/message_box.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

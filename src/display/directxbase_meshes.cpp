@@ -5,7 +5,7 @@
 #include "platform/gfx/xfile_reader.h"
 #include "src/display/directxbase_lights.h"
 #include "src/display/directxbase_textures.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 ZMesh::ZMesh(platform::gfx::Device* device) : Device(device) {
   if (!device) ReportMissingDevice("ZMesh");

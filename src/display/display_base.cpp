@@ -1,7 +1,7 @@
 #include "src/display/display_base.h"
 
 #include "src/display/directxbase.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 std::unique_ptr<platform::gfx::DrawTarget2D> MakeDrawTarget(ZXBase* base) {
   if (!base || !base->Device) return nullptr;

@@ -12,7 +12,7 @@
 #include "src/display/renderobjects_markers.h"
 #include "src/display/renderobjects_symbols.h"
 #include "src/instrument/buffers_normal.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "src/display/display_std.h"
 #include "src/display/renderobjects_commands.h"
 #include "src/instrument/buffers_normal.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

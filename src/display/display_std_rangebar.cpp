@@ -13,8 +13,8 @@
 #include "src/display/display_std.h"
 #include "src/display/display_text.h"
 #include "src/display/renderobjects_markers.h"
-#include "src/shell/log.h"
-#include "src/shell/settings_rangedefs.h"
+#include "src/services/log.h"
+#include "src/services/settings_rangedefs.h"
 
 namespace {
 

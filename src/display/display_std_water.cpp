@@ -5,7 +5,7 @@
 #include "platform/image/drawing.h"
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_waterfall.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/core/process.h"
 #include "platform/image/drawing.h"
 #include "platform/ui/message_box.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 int ImageBytesAllocated = 0;
 std::array<platform::image::Rgba, 256> GreyPalette{};

@@ -1,6 +1,6 @@
 #include "src/display/renderobjects_commands.h"
 
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 GraphCommandList::~GraphCommandList() {
   GuardFatal("GraphCommandList::~GraphCommandList", [&] { ClearAll(); });

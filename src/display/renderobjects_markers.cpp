@@ -3,8 +3,8 @@
 #include <new>
 
 #include "src/display/directxbase.h"
-#include "src/shell/app_dir.h"
-#include "src/shell/log.h"
+#include "src/services/app_dir.h"
+#include "src/services/log.h"
 
 std::unique_ptr<ZSprite> NewSprite(ZXBase* device) {
   std::unique_ptr<ZSprite> sprite(new (std::nothrow) ZSprite(device ? device->Device.get() : nullptr));

@@ -4,8 +4,8 @@
 
 #include "src/display/directxbase.h"
 #include "src/display/renderobjects_markers.h"
-#include "src/shell/app_dir.h"
-#include "src/shell/settings_rangedefs.h"
+#include "src/services/app_dir.h"
+#include "src/services/timing.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

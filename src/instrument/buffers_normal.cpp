@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "src/instrument/buffers_scaling.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

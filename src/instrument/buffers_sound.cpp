@@ -5,7 +5,7 @@
 #include <new>
 #include <numbers>
 
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

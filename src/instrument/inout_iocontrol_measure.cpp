@@ -7,7 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini_file.h"
 #include "src/instrument/inout_iocontrol.h"
-#include "src/shell/iniservice.h"
+#include "src/services/iniservice.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "src/instrument/inout_picbase.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

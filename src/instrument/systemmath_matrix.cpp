@@ -10,7 +10,7 @@
 #include <numeric>
 
 #include "platform/core/locale_format.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/core/process.h"
 #include "platform/ui/message_box.h"
 #include "src/instrument/inout_iocontrol.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 constexpr unsigned kPauseTurnMs = 100;

@@ -6,7 +6,7 @@
 
 #include "platform/core/clock.h"
 #include "src/instrument/inout_iocontrol.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 constexpr unsigned kRetuneSettleMs = 100;

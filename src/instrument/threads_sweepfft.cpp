@@ -1,7 +1,7 @@
 #include "src/instrument/threads_sweepfft.h"
 
 #include "src/instrument/inout_iocontrol.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 namespace {
 constexpr std::uint16_t kTestOutputs = 3;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "src/instrument/inout_iocontrol.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 void SweepMinMaxThread::Body() {
   GuardFatal("SweepMinMaxThread::Execute", [&] { Sweep10MhzThread::Body(); });

@@ -1,7 +1,7 @@
 #include "src/instrument/threads_wide_minmax.h"
 
 #include "src/instrument/inout_iocontrol.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 void SweepWideMinMaxThread::Body() {
   GuardFatal("SweepWideMinMaxThread::Execute", [&] { SweepWideThread::Body(); });

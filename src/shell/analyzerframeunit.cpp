@@ -4,7 +4,7 @@
 
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
-#include "src/shell/instrument_sequence.h"
+#include "src/services/instrument_sequence.h"
 
 TAnalyzerFrame::TAnalyzerFrame(QWidget* owner) : TMenuFrame(owner, "AnalyzerFrame", 1, 6) {
   UAnalyzerFrame = CreateScreen<TUAnalyzerFrame>(AnalyzerHost{owner ? owner->window() : nullptr});

@@ -7,7 +7,7 @@
 
 #include "platform/ui/image_button.h"
 #include "src/shell/pending_screen.h"
-#include "src/shell/language_skin_tool.h"
+#include "src/skin/language_skin_tool.h"
 #include "src/shell/settings.h"
 
 namespace {

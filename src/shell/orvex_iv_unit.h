@@ -9,8 +9,8 @@
 #include <string>
 
 #include "src/display/display_text.h"  // DisplayForm
-#include "src/shell/app_dir.h"
-#include "src/shell/language_skin_tool.h"
+#include "src/services/app_dir.h"
+#include "src/skin/language_skin_tool.h"
 #include "src/shell/settings.h"
 #include "src/spectrum/uanalyzerframeunit_controls.h"
 

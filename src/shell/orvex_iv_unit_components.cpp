@@ -11,7 +11,7 @@
 #include "platform/ui/bgr_color.h"
 #include "platform/ui/form_fonts.h"
 #include "platform/ui/image_button.h"
-#include "src/shell/iniservice.h"
+#include "src/services/iniservice.h"
 #include "src/shell/orvex_iv_unit.h"
 
 namespace {

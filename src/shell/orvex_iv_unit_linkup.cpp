@@ -8,8 +8,8 @@
 #include "src/display/directxbase.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
-#include "src/shell/instrument_sequence.h"
-#include "src/shell/log.h"
+#include "src/services/instrument_sequence.h"
+#include "src/services/log.h"
 #include "src/shell/orvex_iv_unit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/ui/bgr_color.h"
 #include "platform/ui/form_fonts.h"
 #include "src/shell/orvex_iv_unit.h"
-#include "src/shell/language_skin_tool.h"
+#include "src/skin/language_skin_tool.h"
 #include "src/shell/settings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "src/shell/menu_frame.h"
-#include "src/shell/language_skin_tool.h"
+#include "src/skin/language_skin_tool.h"
 #include "src/shell/settings.h"
 #include "src/shell/pending_screens.h"
 

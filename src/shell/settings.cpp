@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "platform/ui/color_panel.h"
-#include "src/shell/app_dir.h"
-#include "src/shell/iniservice.h"
-#include "src/shell/language_skin_files.h"
+#include "src/services/app_dir.h"
+#include "src/services/iniservice.h"
+#include "src/services/language_skin_files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 
 class QLabel;
 class QProgressBar;

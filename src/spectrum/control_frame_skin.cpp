@@ -1,6 +1,6 @@
 #include "src/spectrum/control_frame_skin.h"
 
-#include "src/shell/language_skin_tool.h"
+#include "src/skin/language_skin_tool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "platform/core/main_thread.h"
-#include "src/shell/language_skin_tool.h"
+#include "src/skin/language_skin_tool.h"
 #include "src/spectrum/control_frame_look.h"
 #include "src/spectrum/control_frame_skin.h"
 #include "src/spectrum/frequency_text.h"

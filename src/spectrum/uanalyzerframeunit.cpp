@@ -17,10 +17,10 @@
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/inout_iosettings.h"
 #include "src/instrument/threads.h"
-#include "src/shell/iniservice.h"
-#include "src/shell/language_skin_tool.h"
-#include "src/shell/log.h"
-#include "src/shell/settings_rangedefs.h"
+#include "src/services/iniservice.h"
+#include "src/skin/language_skin_tool.h"
+#include "src/services/log.h"
+#include "src/services/settings_rangedefs.h"
 
 namespace {
 constexpr int kDisplayX = 20, kDisplayY = 60, kDisplayWidth = 984, kDisplayHeight = 700;

@@ -8,7 +8,7 @@
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/systemmath_peaksearch.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 #include "src/spectrum/uanalyzerframeunit.h"
 
 namespace {

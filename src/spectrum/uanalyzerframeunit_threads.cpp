@@ -9,7 +9,7 @@
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/threads.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 #include "src/spectrum/control_frame_look.h"
 #include "src/spectrum/frequency_text.h"
 #include "src/spectrum/uanalyzerframeunit.h"

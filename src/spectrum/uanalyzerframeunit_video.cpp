@@ -5,7 +5,7 @@
 
 #include "platform/core/main_thread.h"
 #include "src/display/c_cap.h"
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 #include "src/spectrum/control_frame_look.h"
 #include "src/spectrum/uanalyzerframeunit.h"
 

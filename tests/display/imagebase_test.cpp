@@ -8,8 +8,8 @@
 
 #include "platform/ui/message_box.h"
 #include "src/display/imagebase.h"
-#include "src/shell/app_dir.h"
-#include "src/shell/log.h"
+#include "src/services/app_dir.h"
+#include "src/services/log.h"
 #include "tests/platform/image/encoders.h"
 #include "tests/platform/image/image_fixtures.h"
 #include "tests/support/temp_folder.h"

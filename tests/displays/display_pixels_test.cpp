@@ -9,7 +9,7 @@
 #include "src/display/renderobjects_symbols.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/buffers_waterfall.h"
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 
 #include "src/display/display_text.h"
-#include "src/shell/settings_rangedefs.h"
+#include "src/services/settings_rangedefs.h"
 #include "tests/displays/recording_display.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/ui/image_button.h"
 #include "src/shell/analyzerframeunit.h"
-#include "src/shell/iniservice.h"
+#include "src/services/iniservice.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screen.h"
 #include "tests/gui_shell/main_window_fixture.h"

@@ -1,6 +1,6 @@
 #include <ostream>
 
-#include "src/shell/iniservice.h"
+#include "src/services/iniservice.h"
 #include "tests/instrument/inout_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "src/shell/iniservice.h"
+#include "src/services/iniservice.h"
 #include "tests/instrument/inout_with_sim_fixture.h"
 
 namespace withsim {

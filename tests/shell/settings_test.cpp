@@ -19,8 +19,8 @@
 
 #include "platform/ui/color_dialog.h"
 #include "platform/ui/color_panel.h"
-#include "src/shell/language_skin_files.h"
-#include "tests/shell/skin_program_folder.h"
+#include "src/services/language_skin_files.h"
+#include "tests/skin/skin_program_folder.h"
 #include "tests/support/left_click.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 #include "src/shell/splash_picture.h"
 #include "src/shell/splashinunit.h"
 #include "src/shell/splashoutunit.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "src/shell/language_texts.h"
+#include "src/services/language_texts.h"
 #include "src/spectrum/control_frame_skin.h"
 
 namespace spectrumtest {

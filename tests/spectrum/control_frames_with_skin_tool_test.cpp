@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "src/shell/language_skin_tool.h"
+#include "src/skin/language_skin_tool.h"
 #include "src/spectrum/control_frame_look.h"
 #include "src/spectrum/freqcontrolframeunit.h"
 #include "src/spectrum/updownframeunit.h"
 #include "src/spectrum/volumeframeunit.h"
-#include "tests/shell/skin_program_folder.h"
+#include "tests/skin/skin_program_folder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout.h"
-#include "src/shell/settings_rangedefs.h"
+#include "src/services/settings_rangedefs.h"
 #include "tests/sim/sim_library.h"
 #include "tests/support/pump_until.h"
 

@@ -5,7 +5,7 @@
 #include "platform/core/locale_format.h"
 #include "src/display/display_std.h"
 #include "src/instrument/threads.h"
-#include "src/shell/iniservice.h"
+#include "src/services/iniservice.h"
 #include "tests/spectrum_view/analyzer_fixture.h"
 
 namespace spectrumtest {

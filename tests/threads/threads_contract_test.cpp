@@ -7,8 +7,8 @@
 
 #include "platform/core/main_thread.h"
 #include "platform/ui/message_box.h"
-#include "src/shell/app_dir.h"
-#include "src/shell/log.h"
+#include "src/services/app_dir.h"
+#include "src/services/log.h"
 #include "tests/support/pump_until.h"
 #include "tests/threads/threads_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "src/display/imagebase.h"
-#include "src/shell/iniservice.h"
-#include "src/shell/log.h"
+#include "src/services/iniservice.h"
+#include "src/services/log.h"
 #include "tests/support/temp_folder.h"
 
 namespace testsupport {

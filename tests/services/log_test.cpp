@@ -1,4 +1,4 @@
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/ui/message_box.h"
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "src/shell/language_skin_tool.h"
+#include "src/skin/language_skin_tool.h"
 
 #include <algorithm>
 
 #include "src/display/imagebase.h"
-#include "src/shell/app_dir.h"
-#include "src/shell/iniservice.h"
-#include "src/shell/language_scale_step.h"
-#include "src/shell/language_skin_drawing.h"
+#include "src/services/app_dir.h"
+#include "src/services/iniservice.h"
+#include "src/services/language_scale_step.h"
+#include "src/skin/language_skin_drawing.h"
 
 LanguageSkinTool* Lang = nullptr;
 

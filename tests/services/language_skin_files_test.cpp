@@ -1,4 +1,4 @@
-#include "src/shell/language_skin_files.h"
+#include "src/services/language_skin_files.h"
 
 #include <gtest/gtest.h>
 

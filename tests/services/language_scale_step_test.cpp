@@ -1,4 +1,4 @@
-#include "src/shell/language_scale_step.h"
+#include "src/services/language_scale_step.h"
 
 #include <gtest/gtest.h>
 

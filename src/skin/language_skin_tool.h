@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "src/shell/language_skin_files.h"
-#include "src/shell/language_texts.h"
+#include "src/services/language_skin_files.h"
+#include "src/services/language_texts.h"
 
 class ZImage;
 

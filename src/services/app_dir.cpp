@@ -1,4 +1,4 @@
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 
 #include "platform/core/app_folder.h"
 

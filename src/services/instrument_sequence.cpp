@@ -1,4 +1,4 @@
-#include "src/shell/instrument_sequence.h"
+#include "src/services/instrument_sequence.h"
 
 namespace {
 

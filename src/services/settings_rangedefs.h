@@ -42,7 +42,3 @@ class RangeDefList {
 
 // Created, filled and sorted by the main window; read by the displays.
 extern RangeDefList* RangeDefs;
-
-// Seconds on the performance counter since an arbitrary fixed start, for
-// time differences. Any thread.
-long double GetSeconds();

@@ -1,10 +1,10 @@
 // How the skin tool prepares its pictures: symbols, main buttons with their
 // captions, panels, frame buttons, up/down buttons and menu headers.
 #include "src/display/imagebase.h"
-#include "src/shell/app_dir.h"
-#include "src/shell/language_skin_drawing.h"
-#include "src/shell/language_skin_tool.h"
-#include "src/shell/log.h"
+#include "src/services/app_dir.h"
+#include "src/skin/language_skin_drawing.h"
+#include "src/skin/language_skin_tool.h"
+#include "src/services/log.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "src/shell/iniservice.h"
+#include "src/services/iniservice.h"
 
 #include <gtest/gtest.h>
 

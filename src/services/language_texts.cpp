@@ -1,4 +1,4 @@
-#include "src/shell/language_texts.h"
+#include "src/services/language_texts.h"
 
 #include <array>
 #include <cstddef>

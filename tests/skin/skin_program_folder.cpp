@@ -1,11 +1,11 @@
-#include "tests/shell/skin_program_folder.h"
+#include "tests/skin/skin_program_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "assets/tga_writer.h"
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 
 namespace testsupport {
 

@@ -1,10 +1,9 @@
-#include "src/shell/settings_rangedefs.h"
+#include "src/services/settings_rangedefs.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "platform/core/clock.h"
 
 namespace {
 
@@ -66,14 +65,6 @@ TEST(RangeDefList, SingleBandIsLeftAlone) {
   list.GetItem(0)->Inside = true;  // sorting one band does not even check
   list.SortList();
   EXPECT_TRUE(list.GetItem(0)->Inside);
-}
-
-TEST(GetSeconds, MeasuresElapsedTimeInSeconds) {
-  const long double before = GetSeconds();
-  platform::Sleep(50);
-  const long double elapsed = GetSeconds() - before;
-  EXPECT_GE(elapsed, 0.049L);
-  EXPECT_LT(elapsed, 5.0L);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "src/shell/iniservice.h"
-#include "src/shell/settings_rangedefs.h"
+#include "src/services/iniservice.h"
+#include "src/services/settings_rangedefs.h"
 
 namespace {
 

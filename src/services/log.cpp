@@ -1,4 +1,4 @@
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 #include <cstdio>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include "platform/core/main_thread.h"
 #include "platform/core/process.h"
 #include "platform/ui/message_box.h"
-#include "src/shell/app_dir.h"
+#include "src/services/app_dir.h"
 
 LogLines* LogList = nullptr;
 

@@ -1,9 +1,8 @@
-#include "src/shell/settings_rangedefs.h"
+#include "src/services/settings_rangedefs.h"
 
 #include <utility>
 
-#include "platform/core/clock.h"
-#include "src/shell/log.h"
+#include "src/services/log.h"
 
 RangeDefList* RangeDefs = nullptr;
 
@@ -120,9 +119,4 @@ void RangeDefList::CheckInside() {
       }
     }
   }
-}
-
-long double GetSeconds() {
-  return static_cast<long double>(platform::PerformanceCounter()) /
-         static_cast<long double>(platform::PerformanceFrequency());
 }

@@ -1,4 +1,4 @@
-#include "src/shell/language_skin_drawing.h"
+#include "src/skin/language_skin_drawing.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "src/shell/language_skin_tool.h"
+#include "src/skin/language_skin_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "src/display/imagebase.h"
-#include "src/shell/language_skin_files.h"
-#include "tests/shell/skin_program_folder.h"
+#include "src/services/language_skin_files.h"
+#include "tests/skin/skin_program_folder.h"
 
 namespace {
 
