@@ -43,7 +43,14 @@ bool IsStorableValue(std::string_view value) {
 
 // Values are written in quotes, which the read takes off again: blanks and
 // quotes at either end survive.
-std::string Quoted(std::string_view value) { return "\"" + std::string(value) + "\""; }
+std::string Quoted(std::string_view value) {
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted.push_back('"');
+  quoted.append(value);
+  quoted.push_back('"');
+  return quoted;
+}
 
 // The folder of the file and any missing folder above it, readable by the
 // user alone when new.

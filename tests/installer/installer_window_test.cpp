@@ -212,7 +212,7 @@ TEST_F(InstallTest, SystemAndMachineAreLoggedAndTheStepsGoOn) {
       {{true, "Linux 5.10", true, false}, {"OS = Linux 5.10", "32 Bit version"}, ProgramFolderKind::Bits32},
       {{true, "FreeBSD 14.0", false, true}, {"Diese OS wird nicht unterstützt", "64 Bit version"},
        ProgramFolderKind::Bits64},
-      {{false, "", false, false}, {"Diese OS wird nicht unterstützt", "32 Bit version"}, ProgramFolderKind::Bits32},
+      {platform::SystemVersion{}, {"Diese OS wird nicht unterstützt", "32 Bit version"}, ProgramFolderKind::Bits32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head.front() + ", " + c.head.back());
