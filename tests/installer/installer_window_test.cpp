@@ -117,6 +117,26 @@ TEST_P(InstallFailureTest, StopsWithItsLoggedReasonAndTheRedResult) {
 
 const std::string kDefault = "opt/ORVEXIV";
 
+// The log of a setup that knows no base folder for the user's programs.
+std::vector<std::string> WithoutProgramsFolder(const SetupFixture&) {
+  return {"OS = Linux 6.1",
+          "OS Version unbekannt",
+          "",
+          "Registry geöffnet",
+          "Install Path nicht registriert...",
+          "Kein Programmordner bekannt, Install Path nicht gesetzt..."};
+}
+
+// The log of a first run into the default folder that stops after `copied`
+// items with `failure`.
+std::function<std::vector<std::string>(const SetupFixture&)> StoppedAfter(size_t copied, std::string failure) {
+  return [copied, failure](const SetupFixture& f) {
+    const std::string folder = f.DefaultInstallFolder();
+    return Lines({f.HeadLines(), {"Install Path nicht registriert...", folder}, SubfolderLines(folder),
+                  CopyLines(folder, copied), {failure}});
+  };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, InstallFailureTest,
     ::testing::Values(
@@ -128,19 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"opt"}},
         FailureCase{"NoProgramsFolder",
                     [](SetupFixture&, SetupSystem& system) { system.programFilesFolder.clear(); },
-                    [](const SetupFixture&) {
-                      return std::vector<std::string>{"OS = Linux 6.1", "OS Version unbekannt", "",
-                                                      "Registry geöffnet", "Install Path nicht registriert...",
-                                                      "Kein Programmordner bekannt, Install Path nicht gesetzt..."};
-                    },
+                    WithoutProgramsFolder,
                     {"opt"}},
         FailureCase{"RelativeProgramsFolder",
                     [](SetupFixture&, SetupSystem& system) { system.programFilesFolder = "opt/"; },
-                    [](const SetupFixture&) {
-                      return std::vector<std::string>{"OS = Linux 6.1", "OS Version unbekannt", "",
-                                                      "Registry geöffnet", "Install Path nicht registriert...",
-                                                      "Kein Programmordner bekannt, Install Path nicht gesetzt..."};
-                    },
+                    WithoutProgramsFolder,
                     {"opt"}},
         FailureCase{"UnwritableBase",
                     [](SetupFixture& f, SetupSystem&) { f.home_.WriteFile("opt", "a file, not a folder"); },
@@ -165,25 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {kDefault + "/USB Driver", kDefault + "/Docs", kDefault + "/Elements/Panel101101.jpg"}},
         FailureCase{"MissingSourceFolder",
                     [](SetupFixture& f, SetupSystem&) { fs::remove_all(f.Source("Sounds")); },
-                    [](const SetupFixture& f) {
-                      const std::string folder = f.DefaultInstallFolder();
-                      return Lines({f.HeadLines(),
-                                    {"Install Path nicht registriert...", folder},
-                                    SubfolderLines(folder),
-                                    CopyLines(folder, 3),
-                                    {"Fehler Copy Sounds..."}});
-                    },
+                    StoppedAfter(3, "Fehler Copy Sounds..."),
                     {kDefault + "/ORVEX_IV", kDefault + "/libusb2.so", kDefault + "/ORVEXIV.INI"}},
         FailureCase{"MissingProgram",
                     [](SetupFixture& f, SetupSystem&) { fs::remove(f.Source("ORVEX_IV")); },
-                    [](const SetupFixture& f) {
-                      const std::string folder = f.DefaultInstallFolder();
-                      return Lines({f.HeadLines(),
-                                    {"Install Path nicht registriert...", folder},
-                                    SubfolderLines(folder),
-                                    CopyLines(folder, 6),
-                                    {"Fehler Copy ORVEX_IV..."}});
-                    },
+                    StoppedAfter(6, "Fehler Copy ORVEX_IV..."),
                     {kDefault + "/libusb2.so", kDefault + "/ORVEXIV.INI"}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
