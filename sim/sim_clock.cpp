@@ -1,5 +1,7 @@
 #include "sim_clock.h"
 
+#include <cmath>
+
 namespace sim {
 
 SimClock::SimClock() : start_(Steady::now()) {}
@@ -33,7 +35,9 @@ double SimClock::Spend(double seconds) {
 }
 
 double SimClock::Advance(double seconds) {
-  if (seconds > 0) virtual_ += seconds;
+  // The clock stays finite: a step that is not a number or would overflow
+  // it is refused.
+  if (seconds > 0 && std::isfinite(virtual_ + seconds)) virtual_ += seconds;
   return Now();
 }
 

@@ -21,6 +21,8 @@ class SimClock {
   // Accounts for an operation of the given modelled length; returns the
   // seconds the caller must wait (outside any lock) before answering.
   double Spend(double seconds);
+  // Moves scene time on by a positive step that keeps it finite; others
+  // are ignored. Returns the scene time.
   double Advance(double seconds);
 
  private:
