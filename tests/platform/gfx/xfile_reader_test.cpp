@@ -67,6 +67,17 @@ TEST(XFileReader, RejectsBadFiles) {
       {"no mesh", std::string(kHeader) + "Frame F { }", "no mesh"},
       {"truncated numbers", std::string(kHeader) + "Mesh M { 3; 0;0;0;", "number"},
       {"forged count", std::string(kHeader) + "Mesh M { 900000000; 0;0;0; }", "bad count"},
+      {"not-a-number count", "xof 0302txt\nMesh{+nan", "bad number"},
+      {"infinite count", std::string(kHeader) + "Mesh M { -inf; }", "bad number"},
+      {"infinite coordinate", std::string(kHeader) + "Mesh M { 3; 0;0;1e999;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }",
+       "bad number"},
+      {"not-a-number coordinate", std::string(kHeader) + "Mesh M { 3; 0;0;-nan;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }",
+       "bad number"},
+      {"number with a tail", std::string(kHeader) + "Mesh M { 1+1; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }",
+       "bad number"},
+      {"material index without materials",
+       std::string(kHeader) + "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 0; 1; 1;; } }",
+       "material index"},
       {"endless nesting", std::string(kHeader) + [] {
          std::string frames;
          for (int i = 0; i < 100000; ++i) frames += "Frame {";
@@ -80,6 +91,18 @@ TEST(XFileReader, RejectsBadFiles) {
   }
   std::string error;
   EXPECT_FALSE(LoadXFile("/nonexistent/mesh.x", error));
+}
+
+TEST(XFileReader, ReadsSignsFractionsAndExponents) {
+  const std::string text = std::string(kHeader) +
+                           "Mesh M { 3; +0.5;-1.25;2E1;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }";
+  std::string error;
+  const auto data = ReadXFile(text, error);
+  ASSERT_TRUE(data) << error;
+  const MeshVertex& first = data->vertices[data->indices[0]];
+  EXPECT_FLOAT_EQ(first.position.x, 0.5f);
+  EXPECT_FLOAT_EQ(first.position.y, -1.25f);
+  EXPECT_FLOAT_EQ(first.position.z, 20.0f);
 }
 
 TEST(XFileReader, SphereHasOutwardNormalsOnItsRadius) {
