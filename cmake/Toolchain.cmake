@@ -2,8 +2,10 @@
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
 if(ORVEX_SANITIZE)
+  # float-cast-overflow: a NaN or out-of-range value converted to an integer
+  # (GCC leaves it out of "undefined").
   set(ORVEX_SANITIZER_FLAGS
-      -fsanitize=address,undefined
+      -fsanitize=address,undefined,float-cast-overflow
       -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)
   add_compile_options(${ORVEX_SANITIZER_FLAGS} -g)
