@@ -284,6 +284,22 @@ Bytes MakeGif(const Picture& picture, const std::vector<Pixel>& palette, int tra
   return out;
 }
 
+Bytes MakeTiff(const std::vector<TiffEntry>& entries, const Bytes& tail) {
+  Bytes out = {'I', 'I', 42, 0};
+  Put32(out, 8);
+  Put16(out, static_cast<unsigned>(entries.size()));
+  const uint32_t tailOffset = 8 + 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
+  for (const TiffEntry& e : entries) {
+    Put16(out, e.tag);
+    Put16(out, e.type);
+    Put32(out, e.count);
+    Put32(out, e.value == kTiffTailOffset ? tailOffset : e.value);
+  }
+  Put32(out, 0);  // no further directory
+  out.insert(out.end(), tail.begin(), tail.end());
+  return out;
+}
+
 std::string ToString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace testfixtures

@@ -45,6 +45,18 @@ Bytes MakePnm(const Picture& picture, char kind);
 // optionally with a transparent index, stored with literal codes only.
 Bytes MakeGif(const Picture& picture, const std::vector<Pixel>& palette, int transparentIndex = -1);
 
+// A little-endian TIFF of one directory from raw entries (values of one
+// SHORT or LONG in place), followed by `tail`; an entry whose value is
+// kTiffTailOffset gets the tail's offset.
+struct TiffEntry {
+  uint16_t tag;
+  uint16_t type;  // 3 SHORT, 4 LONG
+  uint32_t count;
+  uint32_t value;
+};
+inline constexpr uint32_t kTiffTailOffset = 0xFFFFFFFF;
+Bytes MakeTiff(const std::vector<TiffEntry>& entries, const Bytes& tail);
+
 std::string ToString(const Bytes& bytes);
 
 }  // namespace testfixtures
