@@ -27,6 +27,7 @@ double SimClock::Now() const {
 double SimClock::Spend(double seconds) {
   if (seconds <= 0) return 0.0;
   double scaled = seconds * scale_;
+  spent_ += scaled;
   if (instant_) {
     virtual_ += scaled;
     return 0.0;

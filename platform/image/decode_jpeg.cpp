@@ -39,7 +39,8 @@ bool ReadScanlines(jpeg_decompress_struct& info, Raster& out, uint8_t* cmyk, Jpe
   if (setjmp(error.jump)) return false;
   jpeg_start_decompress(&info);
   const size_t stride = out.Stride();
-  while (info.output_scanline < info.output_height) {
+  // A file that ended early fails: the rest need not be decoded.
+  while (info.output_scanline < info.output_height && !error.truncated) {
     uint8_t* row = out.pixels.data() + stride * info.output_scanline;
     if (info.out_color_space == JCS_CMYK) {
       JSAMPROW rows[1] = {cmyk};
@@ -54,7 +55,7 @@ bool ReadScanlines(jpeg_decompress_struct& info, Raster& out, uint8_t* cmyk, Jpe
       jpeg_read_scanlines(&info, rows, 1);
     }
   }
-  jpeg_finish_decompress(&info);
+  if (!error.truncated) jpeg_finish_decompress(&info);
   return true;
 }
 
