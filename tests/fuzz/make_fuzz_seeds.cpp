@@ -15,6 +15,7 @@
 
 #include "platform/image/png_writer.h"
 #include "sim/default_scene.h"
+#include "tests/platform/gfx/xfile_fixtures.h"
 #include "tests/platform/image/encoders.h"
 #include "tests/platform/image/image_fixtures.h"
 
@@ -42,16 +43,6 @@ void Write(const std::string& target, const std::string& name, const std::string
 Bytes ReadBack(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-const std::vector<Pixel> kPalette = {{0, 0, 0, 255},     {255, 255, 255, 255}, {200, 10, 10, 255},
-                                     {10, 200, 10, 255}, {10, 10, 200, 255},   {90, 90, 90, 255}};
-
-Picture FromPalette(int width, int height, int colours) {
-  Picture p{width, height, {}};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) p.pixels.push_back(kPalette[(x + 2 * y) % colours]);
-  return p;
 }
 
 void ProfileSeeds() {
@@ -130,20 +121,20 @@ void TiffSeeds(const fs::path& scratch, const Picture& colour, const Picture& al
 void PictureSeeds() {
   const Picture colour = testfixtures::Pattern(7, 5);
   const Picture alpha = testfixtures::Pattern(6, 4, true);
-  const Picture indexed = FromPalette(9, 4, 6);
-  const Picture twoColours = FromPalette(13, 3, 2);
+  const Picture indexed = testfixtures::PaletteStripes(9, 4, 6);
+  const Picture twoColours = testfixtures::PaletteStripes(13, 3, 2);
 
   Write("bmp", "rgb24.bmp", testfixtures::MakeBmp(colour, 24));
   Write("bmp", "top_down.bmp", testfixtures::MakeBmp(colour, 24, {}, true));
   Write("bmp", "rgba32.bmp", testfixtures::MakeBmp(alpha, 32));
-  Write("bmp", "indexed8.bmp", testfixtures::MakeBmp(indexed, 8, kPalette));
-  Write("bmp", "indexed4.bmp", testfixtures::MakeBmp(indexed, 4, kPalette));
-  Write("bmp", "bilevel.bmp", testfixtures::MakeBmp(twoColours, 1, {kPalette[0], kPalette[1]}));
-  Write("bmp", "rle8.bmp", testfixtures::MakeBmpRle8(FromPalette(11, 4, 3), kPalette));
+  Write("bmp", "indexed8.bmp", testfixtures::MakeBmp(indexed, 8, testfixtures::SixColours()));
+  Write("bmp", "indexed4.bmp", testfixtures::MakeBmp(indexed, 4, testfixtures::SixColours()));
+  Write("bmp", "bilevel.bmp", testfixtures::MakeBmp(twoColours, 1, {testfixtures::SixColours()[0], testfixtures::SixColours()[1]}));
+  Write("bmp", "rle8.bmp", testfixtures::MakeBmpRle8(testfixtures::PaletteStripes(11, 4, 3), testfixtures::SixColours()));
   Write("bmp", "rgb16.bmp", testfixtures::MakeBmp16(colour));
 
-  Write("gif", "plain.gif", testfixtures::MakeGif(indexed, kPalette));
-  Write("gif", "transparent.gif", testfixtures::MakeGif(indexed, kPalette, 2));
+  Write("gif", "plain.gif", testfixtures::MakeGif(indexed, testfixtures::SixColours()));
+  Write("gif", "transparent.gif", testfixtures::MakeGif(indexed, testfixtures::SixColours(), 2));
 
   for (bool rle : {false, true})
     for (bool top : {false, true}) {
@@ -171,28 +162,10 @@ void PictureSeeds() {
   fs::remove_all(scratch);
 }
 
-// A mesh with frames, normals, texture coordinates and materials, and a
+// A mesh with frames, normals, texture coordinates and a material, and a
 // plain one.
 void MeshSeeds() {
-  Write("xfile", "frames.x",
-        "xof 0303txt 0032\n"
-        "template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nVertices; [...] }\n"
-        "Material Shared { 0;1;0;1;; 5; 1;1;1;; 0;0;0;; }\n"
-        "// a comment\n"
-        "Frame Outer {\n"
-        "  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,0,0,1;; }\n"
-        "  Frame Inner {\n"
-        "    FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 0,5,0,1;; }\n"
-        "    Mesh Square {\n"
-        "      4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;\n"
-        "      2; 4;0,1,2,3;, 3;0,2,3;;\n"
-        "      MeshNormals { 1; 0;0;-1;; 2; 4;0,0,0,0;, 3;0,0,0;; }\n"
-        "      MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }\n"
-        "      MeshMaterialList { 2; 2; 0, 1;; { Shared }\n"
-        "        Material Red { 1;0;0;1;; 2.5; 0.5;0.5;0.5;; 0;0;0;; TextureFilename { \"red.bmp\"; } } }\n"
-        "    }\n"
-        "  }\n"
-        "}\n");
+  Write("xfile", "frames.x", testfixtures::kFramedSquareMesh);
   Write("xfile", "plain.x",
         "xof 0302txt 0064\nMesh { 3; -1.5;0;+2E1;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 0; 1; 0;; } }\n");
 }

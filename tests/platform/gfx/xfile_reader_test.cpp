@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gfx/xfile_reader.h"
+#include "tests/platform/gfx/xfile_fixtures.h"
 
 namespace platform::gfx {
 namespace {
@@ -10,23 +11,7 @@ namespace {
 const char* kHeader = "xof 0303txt 0032\n";
 
 TEST(XFileReader, ReadsFramesMeshNormalsCoordinatesAndMaterials) {
-  const std::string text = std::string(kHeader) +
-                           "template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nVertices; [...] }\n"
-                           "Material Shared { 0;1;0;1;; 5; 1;1;1;; 0;0;0;; }\n"
-                           "// a comment\n"
-                           "Frame Outer {\n"
-                           "  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,0,0,1;; }\n"
-                           "  Frame Inner {\n"
-                           "    FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 0,5,0,1;; }\n"
-                           "    Mesh Square {\n"
-                           "      4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;\n"
-                           "      1; 4;0,1,2,3;;\n"
-                           "      MeshNormals { 1; 0;0;-1;; 1; 4;0,0,0,0;; }\n"
-                           "      MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }\n"
-                           "      MeshMaterialList { 1; 1; 0;; { Shared } }\n"
-                           "    }\n"
-                           "  }\n"
-                           "}\n";
+  const std::string text = testfixtures::kFramedSquareMesh;
   std::string error;
   const auto data = ReadXFile(text, error);
   ASSERT_TRUE(data) << error;

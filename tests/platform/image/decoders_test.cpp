@@ -46,18 +46,6 @@ void ExpectSamePicture(const Raster& r, const Picture& p, bool alpha, int tolera
   }
 }
 
-// The palette of the indexed bitmaps, and a picture drawn from it (odd
-// width, so rows need padding).
-const std::vector<Pixel> kPalette = {{0, 0, 0, 255},     {255, 255, 255, 255}, {200, 10, 10, 255},
-                                     {10, 200, 10, 255}, {10, 10, 200, 255},   {90, 90, 90, 255}};
-
-Picture FromPalette(int width, int height, int colours) {
-  Picture p{width, height, {}};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) p.pixels.push_back(kPalette[(x + 2 * y) % colours]);
-  return p;
-}
-
 TEST(BmpReader, ReadsEveryDepth) {
   const Picture colour = testfixtures::Pattern(7, 3);
   const Picture withAlpha = testfixtures::Pattern(5, 4, true);
@@ -77,16 +65,16 @@ TEST(BmpReader, ReadsEveryDepth) {
   ExpectSamePicture(*r32, withAlpha, true);
 
   for (int bits : {8, 4}) {
-    const Picture indexed = FromPalette(9, 3, 6);
-    auto r = DecodeBmp(testfixtures::MakeBmp(indexed, bits, kPalette), error);
+    const Picture indexed = testfixtures::PaletteStripes(9, 3, 6);
+    auto r = DecodeBmp(testfixtures::MakeBmp(indexed, bits, testfixtures::SixColours()), error);
     ASSERT_TRUE(r) << bits << ": " << error;
     EXPECT_EQ(r->channels, 3) << bits;  // palettes decoded to RGB
     ExpectSamePicture(*r, indexed, false);
   }
 
-  auto rle = DecodeBmp(testfixtures::MakeBmpRle8(FromPalette(11, 4, 3), kPalette), error);
+  auto rle = DecodeBmp(testfixtures::MakeBmpRle8(testfixtures::PaletteStripes(11, 4, 3), testfixtures::SixColours()), error);
   ASSERT_TRUE(rle) << error;
-  ExpectSamePicture(*rle, FromPalette(11, 4, 3), false);
+  ExpectSamePicture(*rle, testfixtures::PaletteStripes(11, 4, 3), false);
 
   auto r16 = DecodeBmp(testfixtures::MakeBmp16(colour), error);
   ASSERT_TRUE(r16) << error;
@@ -94,10 +82,10 @@ TEST(BmpReader, ReadsEveryDepth) {
 }
 
 TEST(BmpReader, OneBitKeepsBitsWithSetMeaningDark) {
-  const Picture picture = FromPalette(13, 2, 2);  // black and white
+  const Picture picture = testfixtures::PaletteStripes(13, 2, 2);  // black and white
   std::string error;
-  for (const auto& palette : {std::vector<Pixel>{kPalette[0], kPalette[1]},     // 0 black
-                              std::vector<Pixel>{kPalette[1], kPalette[0]}}) {  // 0 white
+  for (const auto& palette : {std::vector<Pixel>{testfixtures::SixColours()[0], testfixtures::SixColours()[1]},     // 0 black
+                              std::vector<Pixel>{testfixtures::SixColours()[1], testfixtures::SixColours()[0]}}) {  // 0 white
     auto r = DecodeBmp(testfixtures::MakeBmp(picture, 1, palette), error);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->bitsPerSample, 1);
@@ -211,13 +199,13 @@ TEST(PcxAndPnmReaders, ReadColourAndGrey) {
 }
 
 TEST(GifReader, ReadsTheFirstPictureWithItsTransparency) {
-  const Picture picture = FromPalette(31, 19, 6);  // 589 pixels: several clear codes
+  const Picture picture = testfixtures::PaletteStripes(31, 19, 6);  // 589 pixels: several clear codes
   std::string error;
-  auto rgb = DecodeGif(testfixtures::MakeGif(picture, kPalette), error);
+  auto rgb = DecodeGif(testfixtures::MakeGif(picture, testfixtures::SixColours()), error);
   ASSERT_TRUE(rgb) << error;
   EXPECT_EQ(rgb->channels, 3);
   ExpectSamePicture(*rgb, picture, false);
-  auto rgba = DecodeGif(testfixtures::MakeGif(picture, kPalette, 2), error);
+  auto rgba = DecodeGif(testfixtures::MakeGif(picture, testfixtures::SixColours(), 2), error);
   ASSERT_TRUE(rgba) << error;
   EXPECT_EQ(rgba->channels, 4);
   EXPECT_EQ(RgbAt(*rgba, 0, 1).a, 0);    // index 2 (x + 2y = 2)
@@ -315,7 +303,9 @@ TEST(TiffReader, SamplesPerPixelBeyondAnyPictureFailWithoutTheMemory) {
   std::string error;
   EXPECT_FALSE(DecodeTiff(tiff, error));
   EXPECT_FALSE(error.empty());
-  if (testsupport::LargestAllocationWatch::Available()) EXPECT_LT(watch.Largest(), 16u << 20);
+  if (testsupport::LargestAllocationWatch::Available()) {
+    EXPECT_LT(watch.Largest(), 16u << 20);
+  }
 }
 
 TEST(PngReader, AChunkLongerThanAnyPictureNeedsFailsWithoutTheMemory) {
@@ -328,7 +318,9 @@ TEST(PngReader, AChunkLongerThanAnyPictureNeedsFailsWithoutTheMemory) {
   std::string error;
   EXPECT_FALSE(DecodePng(png, error));
   EXPECT_FALSE(error.empty());
-  if (testsupport::LargestAllocationWatch::Available()) EXPECT_LT(watch.Largest(), 16u << 20);
+  if (testsupport::LargestAllocationWatch::Available()) {
+    EXPECT_LT(watch.Largest(), 16u << 20);
+  }
 }
 
 // An error of the library after the header (here a quantisation table cut
@@ -445,7 +437,7 @@ Bytes ValidFile(int format) {
     case 0:
       return testfixtures::MakeBmp(picture, 24);
     case 1:
-      return testfixtures::MakeBmpRle8(FromPalette(23, 9, 5), kPalette);
+      return testfixtures::MakeBmpRle8(testfixtures::PaletteStripes(23, 9, 5), testfixtures::SixColours());
     case 2:
       return testfixtures::MakeTga(picture, 32, true);
     case 3:
@@ -455,7 +447,7 @@ Bytes ValidFile(int format) {
     case 5:
       return testfixtures::MakeJpeg(picture, false);
     case 8:
-      return testfixtures::MakeGif(FromPalette(23, 9, 6), kPalette, 1);
+      return testfixtures::MakeGif(testfixtures::PaletteStripes(23, 9, 6), testfixtures::SixColours(), 1);
     case 6: {
       testsupport::TempFolder folder;
       std::string error;

@@ -71,6 +71,19 @@ Picture Pattern(int width, int height, bool withAlpha) {
   return p;
 }
 
+const std::vector<Pixel>& SixColours() {
+  static const std::vector<Pixel> colours = {{0, 0, 0, 255},     {255, 255, 255, 255}, {200, 10, 10, 255},
+                                             {10, 200, 10, 255}, {10, 10, 200, 255},   {90, 90, 90, 255}};
+  return colours;
+}
+
+Picture PaletteStripes(int width, int height, int colours) {
+  Picture p{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) p.pixels.push_back(SixColours()[(x + 2 * y) % colours]);
+  return p;
+}
+
 Bytes MakeBmp(const Picture& picture, int bits, const std::vector<Pixel>& palette, bool topDown) {
   const size_t stride = ((static_cast<size_t>(picture.width) * bits + 31) / 32) * 4;
   const int storedHeight = topDown ? -picture.height : picture.height;

@@ -25,6 +25,13 @@ struct Picture {
 // A test pattern: every pixel differs from its neighbours.
 Picture Pattern(int width, int height, bool withAlpha = false);
 
+// Black, white, red, green, blue and grey: the palette of the indexed
+// pictures.
+const std::vector<Pixel>& SixColours();
+// A picture of the first `colours` of SixColours(): pixel (x, y) takes
+// colour (x + 2y) mod colours, so rows of odd width need padding.
+Picture PaletteStripes(int width, int height, int colours);
+
 // BMP with a 40-byte header: 24 or 32 bits straight from the picture;
 // 1, 4 and 8 bits through `palette` (index of each pixel = the closest
 // palette entry); bottom-up unless topDown.
