@@ -112,14 +112,14 @@ void WriteTiff(const std::string& path, const Picture& picture, int kind, bool l
 }
 
 Bytes PngChunk(const char type[4], const Bytes& data) {
-  Bytes out;
-  auto put32 = [&](uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+  Bytes out(12 + data.size());
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
   };
-  put32(static_cast<uint32_t>(data.size()));
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  put32(static_cast<uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(out.size() - 4))));
+  put32(0, static_cast<uint32_t>(data.size()));
+  std::memcpy(out.data() + 4, type, 4);
+  std::copy(data.begin(), data.end(), out.begin() + 8);
+  put32(8 + data.size(), static_cast<uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(4 + data.size()))));
   return out;
 }
 
