@@ -57,6 +57,7 @@ std::unique_ptr<Device> Device::Create(View* view, int width, int height, std::s
 }
 
 Device::~Device() {
+  if (view_) view_->ShowFrame(nullptr, 0, width_, height_);
   if (!context_ || !context_->MakeCurrent()) return;
   context_->SetPendingDrawFlush(nullptr);
   auto& gl = context_->Gl();
@@ -65,7 +66,6 @@ Device::~Device() {
   gl.glDeleteFramebuffers(2, framebuffers_.data());
   gl.glDeleteTextures(2, colors_.data());
   gl.glDeleteRenderbuffers(2, depths_.data());
-  if (view_) view_->ShowFrame(0, width_, height_);
 }
 
 bool Device::BindBackBuffer() {
@@ -104,8 +104,7 @@ bool Device::EndScene() {
 bool Device::Present() {
   if (!BindBackBuffer()) return false;
   Flush();
-  context_->Gl().glFlush();  // the view's context samples the frame next
-  if (view_) view_->ShowFrame(colors_[back_], width_, height_);
+  if (view_) view_->ShowFrame(context_, framebuffers_[back_], width_, height_);
   back_ = 1 - back_;
   return BindBackBuffer();
 }

@@ -66,10 +66,24 @@ GlContext::~GlContext() {
   if (context_ && QOpenGLContext::currentContext() == context_.get()) context_->doneCurrent();
 }
 
+QSurfaceFormat GlContext::SharedFormat() {
+  (void)kSharedCoreContexts;
+  return CoreFormat();
+}
+
 bool GlContext::MakeCurrent() {
   if (QOpenGLContext::currentContext() == context_.get()) return true;
   return context_->makeCurrent(surface_.get());
 }
+
+bool GlContext::MakeCurrentOn(QSurface& surface) {
+  if (QOpenGLContext::currentContext() == context_.get() && context_->surface() == &surface) return true;
+  return context_->makeCurrent(&surface);
+}
+
+unsigned GlContext::WindowFramebuffer() const { return context_->defaultFramebufferObject(); }
+
+void GlContext::SwapBuffers(QSurface& surface) { context_->swapBuffers(&surface); }
 
 namespace {
 

@@ -4,15 +4,18 @@
 #include <memory>
 #include <string>
 
+#include <QSurfaceFormat>
+
 class QOpenGLContext;
 class QOffscreenSurface;
 class QOpenGLFunctions_3_3_Core;
+class QSurface;
 
 namespace platform::gfx {
 
-// The device's own OpenGL 3.3 core context on an offscreen surface. It
-// shares its objects (textures above all) with the display view's context,
-// so the view can show a finished frame without copying it through memory.
+// The device's own OpenGL 3.3 core context, current on an offscreen
+// surface or on the display view's window that it presents to. It shares
+// its objects with every other context of the program.
 // Held by shared pointer: textures keep it alive until they are deleted.
 class GlContext {
  public:
@@ -22,8 +25,18 @@ class GlContext {
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
 
-  // Makes the context current on this thread (a no-op when it already is).
+  // The format of every context and OpenGL window of the program.
+  static QSurfaceFormat SharedFormat();
+
+  // Makes the context current on this thread (a no-op when it already is,
+  // on whichever surface).
   bool MakeCurrent();
+  // Makes it current on a window surface (a no-op when it already is).
+  bool MakeCurrentOn(QSurface& surface);
+  // The framebuffer of the window it is current on.
+  unsigned WindowFramebuffer() const;
+  // Shows what was drawn into the window's back buffer.
+  void SwapBuffers(QSurface& surface);
   QOpenGLFunctions_3_3_Core& Gl() { return *functions_; }
 
   // Draws queued but not yet sent must go out before a texture they use

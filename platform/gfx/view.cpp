@@ -1,55 +1,90 @@
 #include "platform/gfx/view.h"
 
-#include <QOpenGLContext>
+#include <QChildEvent>
+#include <QExposeEvent>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QWindow>
 
-#include <string>
+#include <vector>
 
 #include "platform/gfx/gl_context.h"
 
 namespace platform::gfx {
-namespace {
 
-// A full-window triangle pair made in the shader; the frame texture's
-// bottom row is the back buffer's bottom row.
-const char* kVertexShader = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 corner = vec2((gl_VertexID & 1) != 0 ? 1.0 : 0.0, (gl_VertexID & 2) != 0 ? 1.0 : 0.0);
-  vUv = corner;
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
+// The native window the frames are copied onto. It takes no input: the
+// pointer reaches the view (or the child under it) through it.
+class ViewSurface : public QWindow {
+ public:
+  explicit ViewSurface(View& view) : view_(view) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFlag(Qt::WindowTransparentForInput);
+    QSurfaceFormat format = GlContext::SharedFormat();
+    format.setSwapInterval(0);  // the idle pass paces the frames; a swap never waits
+    setFormat(format);
+  }
 
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uFrame;
-out vec4 fragColor;
-void main() { fragColor = vec4(texture(uFrame, vUv).rgb, 1.0); }
-)";
+ protected:
+  void exposeEvent(QExposeEvent*) override {
+    if (isExposed()) view_.CopyFrameToWindow();
+  }
 
-}  // namespace
+ private:
+  View& view_;
+};
 
-View::View(QWidget* parent) : QOpenGLWidget(parent) {}
-
-View::~View() {
-  disconnect(contextGone_);
-  makeCurrent();
-  ReleaseGl();
-  doneCurrent();
-}
-
-void View::ReleaseGl() {
-  if (!ready_) return;
-  glDeleteProgram(program_);
-  glDeleteVertexArrays(1, &vao_);
-  ready_ = false;
+View::View(QWidget* parent) : QWidget(parent) {
+  surface_ = new ViewSurface(*this);
+  container_ = QWidget::createWindowContainer(surface_, this);
+  // The frame window is a native child of the view; so is every child that
+  // lies on it (see childEvent), and the siblings along the way up, so
+  // that the window system stacks them over the frame as the widgets are.
+  container_->setAttribute(Qt::WA_NativeWindow);
+  for (QWidget* ancestor = this; ancestor && !ancestor->isWindow(); ancestor = ancestor->parentWidget())
+    ancestor->setAttribute(Qt::WA_NativeWindow);
+  container_->setGeometry(rect());
+  container_->lower();
+  container_->hide();  // until the first frame: the view's own background shows
 }
 
-void View::ShowFrame(unsigned texture, int width, int height) {
-  frame_ = texture;
+View::~View() = default;
+
+void View::childEvent(QChildEvent* event) {
+  if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType())
+    static_cast<QWidget*>(event->child())->setAttribute(Qt::WA_NativeWindow);
+  QWidget::childEvent(event);
+}
+
+void View::resizeEvent(QResizeEvent* event) {
+  container_->setGeometry(rect());
+  PlaceSurface();
+  QWidget::resizeEvent(event);
+}
+
+void View::PlaceSurface() {
+  // The container places the window from the top-level window until it
+  // knows itself native; the window lies in the container, at its origin.
+  if (container_->internalWinId() != 0) surface_->setGeometry(container_->rect());
+}
+
+void View::ShowFrame(const std::shared_ptr<GlContext>& context, unsigned framebuffer, int width, int height) {
   frameWidth_ = width;
   frameHeight_ = height;
-  update();
+  if (!context || framebuffer == 0) {
+    context_.reset();
+    frame_ = 0;
+    container_->hide();
+    return;
+  }
+  context_ = context;
+  frame_ = framebuffer;
+  if (container_->isHidden()) {
+    // Native before it shows, so the frame window becomes the container's
+    // child (not the top-level window's); it comes on screen, then takes the frame.
+    container_->winId();
+    container_->show();
+    PlaceSurface();
+  }
+  CopyFrameToWindow();
 }
 
 QPointF View::ToBackBuffer(QPointF widgetPosition) const {
@@ -57,40 +92,54 @@ QPointF View::ToBackBuffer(QPointF widgetPosition) const {
   return {widgetPosition.x() * frameWidth_ / width(), widgetPosition.y() * frameHeight_ / height()};
 }
 
-void View::initializeGL() {
-  if (!initializeOpenGLFunctions()) return;
-  std::string error;
-  program_ = CompileProgram(*this, kVertexShader, kFragmentShader, error);
-  if (!program_) return;
-  glGenVertexArrays(1, &vao_);
-  ready_ = true;
-  contextGone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-    makeCurrent();
-    ReleaseGl();
-    doneCurrent();
-  });
+bool View::OnScreen() const { return surface_->isExposed(); }
+
+unsigned View::SourceFilter(int targetWidth, int targetHeight) const {
+  // The stretch to the window: smooth when scaled, exact at 1:1.
+  return targetWidth == frameWidth_ && targetHeight == frameHeight_ ? GL_NEAREST : GL_LINEAR;
 }
 
-void View::paintGL() {
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (!ready_ || frame_ == 0) return;
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glUseProgram(program_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frame_);
-  // The stretch to the window: smooth when scaled, exact at 1:1.
-  const bool oneToOne = width() * devicePixelRatio() == frameWidth_ && height() * devicePixelRatio() == frameHeight_;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
-  glUniform1i(glGetUniformLocation(program_, "uFrame"), 0);
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glBindVertexArray(0);
-  // The frame belongs to the device's context: hold no binding to it here.
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glUseProgram(0);
+bool View::CopyFrameToWindow() {
+  if (!context_ || frame_ == 0 || !surface_->isExposed()) return false;
+  if (!context_->MakeCurrentOn(*surface_)) return false;
+  const qreal ratio = surface_->devicePixelRatio();
+  const int width = static_cast<int>(surface_->width() * ratio), height = static_cast<int>(surface_->height() * ratio);
+  auto& gl = context_->Gl();
+  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_);
+  gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context_->WindowFramebuffer());
+  gl.glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                       SourceFilter(width, height));
+  context_->SwapBuffers(*surface_);
+  ++framesShown_;
+  return true;
+}
+
+QImage View::GrabFrame() {
+  if (!context_ || frame_ == 0 || width() <= 0 || height() <= 0) return {};
+  if (!context_->MakeCurrent()) return {};
+  auto& gl = context_->Gl();
+  const int w = width(), h = height();
+  GLuint target = 0, color = 0;
+  gl.glGenFramebuffers(1, &target);
+  gl.glGenRenderbuffers(1, &color);
+  gl.glBindRenderbuffer(GL_RENDERBUFFER, color);
+  gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_);
+  gl.glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, SourceFilter(w, h));
+  std::vector<uint32_t> bottomUp(static_cast<size_t>(w) * h);
+  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl.glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl.glDeleteFramebuffers(1, &target);
+  gl.glDeleteRenderbuffers(1, &color);
+  QImage picture(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    std::copy_n(bottomUp.data() + static_cast<size_t>(h - 1 - y) * w, w,
+                reinterpret_cast<uint32_t*>(picture.scanLine(y)));
+  return picture;
 }
 
 }  // namespace platform::gfx
