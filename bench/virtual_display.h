@@ -17,7 +17,7 @@ inline bool EnsureDisplay(int argc, char** argv) {
   setenv("ORVEX_BENCH_XVFB", "1", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                             const_cast<char*>("-screen 0 1280x1024x24")};
+                             const_cast<char*>("-screen 0 2560x1024x24")};
   for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
   args.push_back(nullptr);
   execvp("xvfb-run", args.data());

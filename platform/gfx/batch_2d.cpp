@@ -3,6 +3,7 @@
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <cstddef>
+#include <string>
 
 #include "platform/gfx/gl_context.h"
 
@@ -26,7 +27,11 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// Lines and untextured triangles take the plain variant: no texture is
+// sampled (a white one would give the same colour at a far higher cost
+// per pixel in a software renderer).
+std::string FragmentShader(bool textured) {
+  return std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") + R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vEdge;
@@ -36,21 +41,30 @@ void main() {
   float coverage = 1.0;
   if (vEdge.y > 0.0)
     coverage = clamp(min(vEdge.y + 0.5 - abs(vEdge.x), 2.0 * vEdge.y), 0.0, 1.0);
+#if TEXTURED
   vec4 color = texture(uTexture, vUv) * vColor;
+#else
+  vec4 color = vColor;
+#endif
   fragColor = vec4(color.rgb, color.a * coverage);
 }
 )";
+}
 
 }  // namespace
 
 std::unique_ptr<Batch2D> Batch2D::Create(QOpenGLFunctions_3_3_Core& gl, int width, int height,
                                          std::string& error) {
   std::unique_ptr<Batch2D> batch(new Batch2D(gl));
-  batch->program_ = CompileProgram(gl, kVertexShader, kFragmentShader, error);
-  if (!batch->program_) return nullptr;
-  gl.glUseProgram(batch->program_);
-  gl.glUniform2f(gl.glGetUniformLocation(batch->program_, "uPixelToClip"), 2.0f / width, 2.0f / height);
-  gl.glUniform1i(gl.glGetUniformLocation(batch->program_, "uTexture"), 0);
+  for (const bool textured : {true, false}) {
+    const std::string fragmentShader = FragmentShader(textured);
+    const unsigned program = CompileProgram(gl, kVertexShader, fragmentShader.c_str(), error);
+    if (!program) return nullptr;
+    (textured ? batch->textured_ : batch->plain_) = program;
+    gl.glUseProgram(program);
+    gl.glUniform2f(gl.glGetUniformLocation(program, "uPixelToClip"), 2.0f / width, 2.0f / height);
+    gl.glUniform1i(gl.glGetUniformLocation(program, "uTexture"), 0);
+  }
 
   gl.glGenVertexArrays(1, &batch->vao_);
   gl.glGenBuffers(1, &batch->vbo_);
@@ -67,12 +81,6 @@ std::unique_ptr<Batch2D> Batch2D::Create(QOpenGLFunctions_3_3_Core& gl, int widt
   gl.glEnableVertexAttribArray(3);
   gl.glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, edge)));
   gl.glBindVertexArray(0);
-
-  const uint32_t white = 0xFFFFFFFFu;
-  gl.glGenTextures(1, &batch->white_);
-  gl.glBindTexture(GL_TEXTURE_2D, batch->white_);
-  gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 
   auto makeSampler = [&](GLint minFilter, GLint magFilter) {
     GLuint sampler = 0;
@@ -92,19 +100,18 @@ std::unique_ptr<Batch2D> Batch2D::Create(QOpenGLFunctions_3_3_Core& gl, int widt
 Batch2D::~Batch2D() { Release(); }
 
 void Batch2D::Release() {
-  if (!program_) return;
-  gl_.glDeleteProgram(program_);
+  if (!textured_ && !plain_) return;
+  gl_.glDeleteProgram(textured_);
+  gl_.glDeleteProgram(plain_);
   gl_.glDeleteVertexArrays(1, &vao_);
   gl_.glDeleteBuffers(1, &vbo_);
-  gl_.glDeleteTextures(1, &white_);
   const GLuint samplers[] = {samplerNearest_, samplerPoint_, samplerLinear_};
   gl_.glDeleteSamplers(3, samplers);
-  program_ = 0;
+  textured_ = plain_ = 0;
 }
 
 void Batch2D::Add(unsigned texture, bool nearest, const Vertex2D* vertices, size_t count) {
   if (count == 0) return;
-  if (texture == 0) texture = white_;
   if (runs_.empty() || runs_.back().texture != texture || runs_.back().nearest != nearest)
     runs_.push_back({texture, nearest, vertices_.size(), 0});
   runs_.back().count += count;
@@ -114,7 +121,6 @@ void Batch2D::Add(unsigned texture, bool nearest, const Vertex2D* vertices, size
 void Batch2D::Flush(bool linearMipFilter) {
   if (vertices_.empty()) return;
   auto& gl = gl_;
-  gl.glUseProgram(program_);
   gl.glBindVertexArray(vao_);
   gl.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const size_t bytes = vertices_.size() * sizeof(Vertex2D);
@@ -127,9 +133,14 @@ void Batch2D::Flush(bool linearMipFilter) {
   gl.glEnable(GL_BLEND);
   gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl.glActiveTexture(GL_TEXTURE0);
+  unsigned program = 0;
   for (const Run& run : runs_) {
-    gl.glBindTexture(GL_TEXTURE_2D, run.texture);
-    gl.glBindSampler(0, run.nearest ? samplerNearest_ : (linearMipFilter ? samplerLinear_ : samplerPoint_));
+    const unsigned runProgram = run.texture != 0 ? textured_ : plain_;
+    if (runProgram != program) gl.glUseProgram(program = runProgram);
+    if (run.texture != 0) {
+      gl.glBindTexture(GL_TEXTURE_2D, run.texture);
+      gl.glBindSampler(0, run.nearest ? samplerNearest_ : (linearMipFilter ? samplerLinear_ : samplerPoint_));
+    }
     gl.glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
   }
   gl.glBindSampler(0, 0);

@@ -32,7 +32,7 @@ class Batch2D {
   static std::unique_ptr<Batch2D> Create(QOpenGLFunctions_3_3_Core& gl, int width, int height,
                                          std::string& error);
 
-  // texture 0 draws with plain white (lines); nearest picks point sampling.
+  // texture 0 draws the vertex colours alone (lines); nearest picks point sampling.
   void Add(unsigned texture, bool nearest, const Vertex2D* vertices, size_t count);
   // Whether a draw is waiting that uses `texture`.
   bool Empty() const { return vertices_.empty(); }
@@ -51,10 +51,10 @@ class Batch2D {
   };
 
   QOpenGLFunctions_3_3_Core& gl_;
-  unsigned program_ = 0;
+  unsigned textured_ = 0;  // the program of textured runs
+  unsigned plain_ = 0;     // and of untextured ones (lines)
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
-  unsigned white_ = 0;
   unsigned samplerNearest_ = 0;
   unsigned samplerLinear_ = 0;
   unsigned samplerPoint_ = 0;

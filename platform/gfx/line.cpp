@@ -14,7 +14,7 @@ void Line::Draw(const Vec2* points, int count, Argb color) {
   const float halfWidth = width_ * 0.5f;
   // Without antialiasing a line is at least one pixel wide; with it, the
   // quad gets a pixel of fringe on each side that the shader fades out.
-  const float reach = antialias_ ? std::max(halfWidth, 0.5f) + 1.0f : std::max(halfWidth, 0.5f);
+  const float reach = antialias_ ? halfWidth + 0.5f : std::max(halfWidth, 0.5f);
   const float coverageHalfWidth = antialias_ ? halfWidth : 0.0f;
   // Pixel centres lie on whole coordinates; OpenGL's lie on halves.
   constexpr float kCentre = 0.5f;

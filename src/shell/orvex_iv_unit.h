@@ -68,6 +68,9 @@ class TMainWin : public QWidget {
   void OnShow();
   void OnClose();
   void OnIdleRender(bool& done);
+  // The idle pass without its pause: one frame drawn and presented; false
+  // when none was (no drawing base, the window closing, the link lost).
+  bool RenderPass();
   void StartLinkPolling();
   void OnPollingTimer();
   void OnNoLinkUpTimer();

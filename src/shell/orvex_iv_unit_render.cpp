@@ -15,18 +15,23 @@ constexpr unsigned kEndSplashMs = 3000;
 }  // namespace
 
 void TMainWin::OnIdleRender(bool& done) {
-  if (XBase == nullptr || closing_) return;
+  if (!RenderPass()) return;
+  platform::Sleep(kRenderPauseMs);
+  done = false;
+}
+
+bool TMainWin::RenderPass() {
+  if (XBase == nullptr || closing_) return false;
   XBase->BeginScene();
   if (!DeviceOk) {
     ShutdownWithSplash();
-    return;
+    return false;
   }
   // The screens' render hooks (fast-detect radar before the displays, the
   // bar graphs after them) join here with their screens.
   if (Displays != nullptr) Displays->RenderAll();
   XBase->EndScene();
-  platform::Sleep(kRenderPauseMs);
-  done = false;
+  return true;
 }
 
 void TMainWin::ShutdownWithSplash() {

@@ -217,10 +217,10 @@ TEST(DirectXBaseOnAView, EachPassShowsTheClearedFrameOnTheView) {
   ASSERT_TRUE(base.InitDevice(&view, 1024, 768)) << base.LastError;
   base.SetClearColor(0x00FF00);
   view.show();
-  testsupport::PumpUntil([&] { return view.isValid(); });
   ASSERT_TRUE(base.BeginScene());
   ASSERT_TRUE(base.EndScene());
-  const QImage picture = view.grabFramebuffer();
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return view.FramesShown() > 0; }));
+  const QImage picture = view.GrabFrame();
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.pixelColor(128, 96), QColor(0, 255, 0));
 }

@@ -2,6 +2,9 @@
 // the back buffer (and the view's picture) back.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QScreen>
+
 #include <memory>
 
 #include "platform/gfx/device.h"
@@ -193,30 +196,98 @@ TEST_F(DeviceTest, StretchIsNearestAndKeepsDrawOrder) {
   EXPECT_EQ(PixelAt(49, 2), 0xFFFF0000u);
 }
 
-TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
-  View view;
-  view.resize(512, 384);
-  view.show();
-  ASSERT_TRUE(testsupport::PumpUntil([&] { return view.isValid(); }));
+// A device on the view that has presented a frame with a white block
+// around (800, 600).
+std::unique_ptr<Device> PresentBlock(View& view) {
   std::string error;
   auto device = Device::Create(&view, kWidth, kHeight, error);
-  ASSERT_TRUE(device) << error;
+  EXPECT_TRUE(device) << error;
+  if (!device) return nullptr;
   device->BeginScene();
   device->Clear(kBlack);
   auto texture = device->Textures().Blank(1, 1);
   const Argb white = 0xFFFFFFFFu;
   texture->Upload(&white, 1);
-  device->StretchTexture(*texture, 768, 576, 832, 624);  // around (800, 600)
-  ASSERT_TRUE(device->EndScene());
-  ASSERT_TRUE(device->Present());
+  device->StretchTexture(*texture, 768, 576, 832, 624);
+  EXPECT_TRUE(device->EndScene());
+  EXPECT_TRUE(device->Present());
+  return device;
+}
 
-  const QImage picture = view.grabFramebuffer();
+TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
+  View view;
+  view.resize(512, 384);
+  view.show();
+  auto device = PresentBlock(view);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return view.FramesShown() > 0; }));
+
+  const QImage picture = view.GrabFrame();
   ASSERT_EQ(picture.width(), 512);
   EXPECT_EQ(picture.pixelColor(400, 300), QColor(Qt::white));
   EXPECT_EQ(picture.pixelColor(100, 100), QColor(Qt::black));
   EXPECT_EQ(picture.pixelColor(375, 300), QColor(Qt::black));
   // The mouse on the view maps to the same back-buffer pixel.
   EXPECT_EQ(view.ToBackBuffer(QPointF(400, 300)), QPointF(800, 600));
+}
+
+// What the screen shows of a widget, read from the display server.
+QImage OnScreen(const QWidget& widget) {
+  return widget.screen()->grabWindow(0, widget.mapToGlobal(QPoint(0, 0)).x(), widget.mapToGlobal(QPoint(0, 0)).y(),
+                                     widget.width(), widget.height()).toImage();
+}
+
+// The frame reaches the window without a further paint of the toolkit, and
+// a child widget added to the view afterwards still lies on top of it.
+TEST(DeviceView, TheFrameIsOnScreenUnderTheViewsChildren) {
+  QWidget window;
+  window.resize(600, 450);
+  auto* view = new View(&window);
+  view->setGeometry(40, 30, 512, 384);
+  window.show();
+  auto device = PresentBlock(*view);
+  ASSERT_TRUE(device);
+  auto* label = new QLabel(view);
+  label->setAutoFillBackground(true);
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::Window, Qt::red);
+  label->setPalette(colours);
+  label->setGeometry(10, 10, 60, 40);
+  label->show();
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return view->OnScreen() && view->FramesShown() > 0; }));
+
+  const QColor red(Qt::red), white(Qt::white), black(Qt::black);
+  ASSERT_TRUE(testsupport::PumpUntil([&] {
+    const QImage screen = OnScreen(*view);
+    return screen.pixelColor(400, 300) == white && screen.pixelColor(100, 200) == black &&
+           screen.pixelColor(30, 30) == red;
+  })) << "the screen shows the frame with the label on top";
+}
+
+TEST(DeviceView, ShowsTheViewsOwnBackgroundUntilTheFirstFrameAndAfterTheDeviceWent) {
+  QWidget window;
+  window.resize(300, 200);
+  auto* view = new View(&window);
+  view->setGeometry(0, 0, 300, 200);
+  view->setAutoFillBackground(true);
+  QPalette colours = view->palette();
+  colours.setColor(QPalette::Window, Qt::blue);
+  view->setPalette(colours);
+  window.show();
+  const QColor blue(Qt::blue);
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return OnScreen(*view).pixelColor(150, 100) == blue; }));
+  {
+    std::string error;
+    auto device = Device::Create(view, kWidth, kHeight, error);
+    ASSERT_TRUE(device) << error;
+    device->BeginScene();
+    device->Clear(kBlack);
+    device->EndScene();
+    device->Present();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return OnScreen(*view).pixelColor(150, 100) == QColor(Qt::black); }));
+  }
+  EXPECT_TRUE(view->GrabFrame().isNull());
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return OnScreen(*view).pixelColor(150, 100) == blue; }));
 }
 
 }  // namespace
