@@ -1,0 +1,387 @@
+// What the program's idle pass costs, from its start until its frame is on
+// the window (the point where a screenshot would show it), in the real main
+// window against the simulated instrument beside the binary, next to a bare
+// OpenGL window of the same size that only clears and swaps. Both are
+// measured in the same run, in alternating rounds, so that the load of a
+// shared machine falls on both alike; the figures that count are the ratios.
+//  - wall time per pass: the pass without the loop's pause, up to an X round
+//    trip after the frame went out (the server has taken the picture);
+//  - CPU time per pass: the main thread and the renderer's threads (Mesa's
+//    llvmpipe workers, the X event reader); the instrument's workers run on
+//    beside both and are not counted;
+//  - the pass rate of the program's own message loop, pause included;
+//  - the peak resident memory after every screen has been entered once.
+// Arguments: --rounds=N --passes=N (per side and round), --screen=M:B (main
+// button M, then its frame button B; default 1:1, the spectrum view).
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/virtual_display.h"
+#include "platform/core/message_loop.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/gl_context.h"
+#include "platform/gfx/view.h"
+#include "platform/ui/form_fonts.h"
+#include "platform/ui/image_button.h"
+#include "platform/ui/message_box.h"
+#include "src/display/directxbase.h"
+#include "src/display/display_list.h"
+#include "src/instrument/device_state.h"
+#include "src/shell/menu_frame.h"
+#include "src/shell/orvex_iv_unit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLinkTimeoutMs = 60000;
+constexpr int kPassesPerScreen = 5;
+constexpr int kLoopMs = 3000;
+
+struct Options {
+  int rounds = 20;
+  int passes = 15;
+  int menu = 1;
+  int button = 1;
+};
+
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::sscanf(argv[i], "--rounds=%d", &options.rounds);
+    std::sscanf(argv[i], "--passes=%d", &options.passes);
+    std::sscanf(argv[i], "--screen=%d:%d", &options.menu, &options.button);
+  }
+  options.rounds = std::max(1, options.rounds);
+  options.passes = std::max(1, options.passes);
+  return options;
+}
+
+// A program folder of its own: the staged data folders copied, the
+// settings and log written there.
+class ScratchProgramFolder {
+ public:
+  ScratchProgramFolder() {
+    char pattern[] = "/tmp/idle_pass_bench.XXXXXX";
+    path_ = mkdtemp(pattern);
+    for (const char* folder : {"Elements", "Images", "meshes", "Finger"})
+      fs::copy(fs::path(ORVEX_BENCH_APP_DIR) / folder, path_ / folder, fs::copy_options::recursive);
+  }
+  ~ScratchProgramFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string Path() const { return path_.string() + "/"; }
+
+ private:
+  fs::path path_;
+};
+
+// The CPU time of the threads that do a pass's work: the main thread, the
+// renderer's workers and the X event reader, read from their clocks.
+class PassThreadsCpu {
+ public:
+  PassThreadsCpu() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return;
+    while (dirent* entry = readdir(tasks)) {
+      const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
+      if (tid <= 0) continue;
+      std::string name;
+      std::ifstream(std::string("/proc/self/task/") + entry->d_name + "/comm") >> name;
+      if (tid == getpid() || name.rfind("llvmpipe", 0) == 0 || name == "QXcbEventQueue")
+        clocks_.push_back(static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6));  // the thread's CPU clock
+    }
+    closedir(tasks);
+  }
+  double Seconds() const {
+    double total = 0;
+    for (clockid_t clock : clocks_) {
+      timespec now{};
+      if (clock_gettime(clock, &now) == 0) total += now.tv_sec + now.tv_nsec * 1e-9;
+    }
+    return total;
+  }
+  size_t Threads() const { return clocks_.size(); }
+
+ private:
+  std::vector<clockid_t> clocks_;
+};
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+long PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+double LoadAverage() {
+  double load = 0;
+  std::ifstream("/proc/loadavg") >> load;
+  return load;
+}
+
+// Waits until the X server has handled every request sent so far.
+void XRoundTrip() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) return;
+  xcb_connection_t* connection = x11->connection();
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// The baseline: an OpenGL window that clears and swaps, swap interval 0.
+class BareWindow : public QWindow {
+ public:
+  explicit BareWindow(QSize size) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    QSurfaceFormat format = platform::gfx::GlContext::SharedFormat();
+    format.setSwapInterval(0);
+    setFormat(format);
+    resize(size);
+    context_.setFormat(format);
+    context_.create();
+  }
+  bool Pass() {
+    if (!context_.makeCurrent(this)) return false;
+    QOpenGLFunctions* gl = context_.functions();
+    gl->glClearColor(0, 0, 0, 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    context_.swapBuffers(this);
+    return true;
+  }
+
+ private:
+  QOpenGLContext context_;
+};
+
+struct Side {
+  std::vector<double> wallPerPass;  // one figure per round
+  double cpuSeconds = 0;
+  long passes = 0;
+  double MedianWallMs() const {
+    std::vector<double> sorted = wallPerPass;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[sorted.size() / 2] * 1e3;
+  }
+  double CpuMsPerPass() const { return passes ? cpuSeconds / passes * 1e3 : 0; }
+};
+
+// Runs `passes` passes of `pass` (each: what is pending dispatched, the
+// pass, an X round trip) and adds their times to `side`.
+void MeasureRound(Side& side, const PassThreadsCpu& threads, int passes, const std::function<void()>& pass) {
+  const double cpu0 = threads.Seconds();
+  const auto wall0 = Clock::now();
+  for (int i = 0; i < passes; ++i) {
+    QCoreApplication::processEvents();
+    pass();
+    XRoundTrip();
+  }
+  const std::chrono::duration<double> wall = Clock::now() - wall0;
+  side.cpuSeconds += threads.Seconds() - cpu0;
+  side.passes += passes;
+  side.wallPerPass.push_back(wall.count() / passes);
+}
+
+void ShowScreen(TMainWin& window, int menu, int button) {
+  window.MainBut[menu - 1]->Click();
+  TMenuFrame* frame = window.MenuFrames()[menu - 1];
+  if (frame != nullptr && button >= 1 && button <= frame->ButtonCount()) frame->Button(button)->Click();
+}
+
+void RunPasses(TMainWin& window, int passes) {
+  for (int i = 0; i < passes; ++i) {
+    QCoreApplication::processEvents();
+    window.RenderPass();
+  }
+}
+
+// Enters every screen of every menu once, each for a few passes.
+void EnterEveryScreen(TMainWin& window) {
+  for (int menu = 1; menu <= static_cast<int>(window.MenuFrames().size()); ++menu) {
+    TMenuFrame* frame = window.MenuFrames()[menu - 1];
+    if (frame == nullptr) continue;
+    window.MainBut[menu - 1]->Click();
+    RunPasses(window, kPassesPerScreen);
+    for (int button = 1; button <= frame->ButtonCount(); ++button) {
+      frame->Button(button)->Click();
+      RunPasses(window, kPassesPerScreen);
+    }
+  }
+}
+
+// Where a pass's CPU goes: the scene's start and clear, the displays, and
+// the present (the copy onto the window and the swap), each followed by a
+// wait for the renderer so that its work lands in its own part. Not how the
+// pass runs (it never waits), only where its cost lies.
+struct PassParts {
+  double clearMs = 0;
+  double displaysMs = 0;
+  double presentMs = 0;
+};
+
+PassParts MeasureParts(const PassThreadsCpu& threads, int passes) {
+  PassParts parts;
+  platform::gfx::Device& device = *XBase->Device;
+  for (int i = 0; i < passes; ++i) {
+    QCoreApplication::processEvents();
+    const double start = threads.Seconds();
+    XBase->BeginScene();
+    device.Finish();
+    const double cleared = threads.Seconds();
+    if (Displays != nullptr) Displays->RenderAll();
+    device.EndScene();
+    device.Finish();
+    const double drawn = threads.Seconds();
+    device.Present();
+    device.Finish();
+    const double presented = threads.Seconds();
+    parts.clearMs += (cleared - start) * 1e3 / passes;
+    parts.displaysMs += (drawn - cleared) * 1e3 / passes;
+    parts.presentMs += (presented - drawn) * 1e3 / passes;
+  }
+  return parts;
+}
+
+// The program's own loop for a while: passes a second and CPU per pass.
+struct LoopFigures {
+  double passesPerSecond = 0;
+  double cpuMsPerPass = 0;
+  double processCores = 0;
+};
+
+LoopFigures RunProgramLoop(platform::gfx::View& view, const PassThreadsCpu& threads) {
+  const uint64_t frames0 = view.FramesShown();
+  const double cpu0 = threads.Seconds(), process0 = ProcessCpuSeconds();
+  const auto wall0 = Clock::now();
+  QTimer::singleShot(kLoopMs, [] { platform::MessageLoop::Quit(0); });
+  platform::MessageLoop::Run();
+  const std::chrono::duration<double> wall = Clock::now() - wall0;
+  const double frames = static_cast<double>(view.FramesShown() - frames0);
+  LoopFigures figures;
+  figures.passesPerSecond = frames / wall.count();
+  figures.cpuMsPerPass = frames > 0 ? (threads.Seconds() - cpu0) / frames * 1e3 : 0;
+  figures.processCores = (ProcessCpuSeconds() - process0) / wall.count();
+  return figures;
+}
+
+int Run(const Options& options) {
+  ScratchProgramFolder folder;
+  std::unique_ptr<TMainWin> window = TMainWin::Create(nullptr, folder.Path());
+  window->move(0, 0);
+  window->show();
+  if (!PumpUntil([] { return DeviceOk.load(); }, kLinkTimeoutMs) || window->DisplayView == nullptr) {
+    std::fprintf(stderr, "the main window did not link up with the simulated instrument\n");
+    return 1;
+  }
+  platform::gfx::View& view = *window->DisplayView;
+
+  EnterEveryScreen(window.operator*());
+  const long peakKb = PeakResidentKb();
+
+  ShowScreen(*window, options.menu, options.button);
+  RunPasses(*window, 2 * kPassesPerScreen);
+  if (!PumpUntil([&] { return view.OnScreen(); }, kLinkTimeoutMs)) {
+    std::fprintf(stderr, "the display view is not on screen\n");
+    return 1;
+  }
+
+  BareWindow bare(window->size());
+  bare.setPosition(window->frameGeometry().right() + 1, 0);
+  bare.show();
+  if (!PumpUntil([&] { return bare.isExposed(); }, kLinkTimeoutMs) || !bare.Pass()) {
+    std::fprintf(stderr, "the bare OpenGL window cannot draw\n");
+    return 1;
+  }
+
+  const PassThreadsCpu threads;
+  const double loadBefore = LoadAverage();
+  Side bareSide, programSide;
+  for (int round = 0; round < options.rounds; ++round) {
+    MeasureRound(bareSide, threads, options.passes, [&] { bare.Pass(); });
+    MeasureRound(programSide, threads, options.passes, [&] {
+      const uint64_t shown = view.FramesShown();
+      window->RenderPass();
+      if (view.FramesShown() == shown) PumpUntil([&] { return view.FramesShown() > shown; }, 1000);
+    });
+  }
+  const PassParts parts = MeasureParts(threads, options.rounds * options.passes);
+  const LoopFigures loop = RunProgramLoop(view, threads);
+  const double loadAfter = LoadAverage();
+
+  const double wallRatio = programSide.MedianWallMs() / bareSide.MedianWallMs();
+  const double cpuRatio = programSide.CpuMsPerPass() / bareSide.CpuMsPerPass();
+  std::printf("Idle pass of screen %d:%d in the main window (%dx%d, display view %dx%d), %d rounds of %d passes\n",
+              options.menu, options.button, window->width(), window->height(), view.width(), view.height(),
+              options.rounds, options.passes);
+  std::printf("load average (1 min): %.1f before, %.1f after; %ld processors; %zu threads counted\n", loadBefore,
+              loadAfter, sysconf(_SC_NPROCESSORS_ONLN), threads.Threads());
+  std::printf("%-34s %12s %12s\n", "", "wall/pass", "CPU/pass");
+  std::printf("%-34s %9.2f ms %9.2f ms\n", "bare window: clear and swap", bareSide.MedianWallMs(),
+              bareSide.CpuMsPerPass());
+  std::printf("%-34s %9.2f ms %9.2f ms\n", "idle pass without its pause", programSide.MedianWallMs(),
+              programSide.CpuMsPerPass());
+  std::printf("%-34s %12.2f %12.2f   (aims: 1.5 and 2)  %s\n", "ratio idle pass / bare window", wallRatio, cpuRatio,
+              wallRatio <= 1.5 && cpuRatio <= 2.0 ? "met" : "MISSED");
+  std::printf("CPU/pass by part (renderer drained after each): clear %.2f ms, displays %.2f ms, "
+              "copy to the window and swap %.2f ms\n",
+              parts.clearMs, parts.displaysMs, parts.presentMs);
+  std::printf("program loop (pause included): %.1f passes/s, %.2f ms CPU per pass, process %.2f cores\n",
+              loop.passesPerSecond, loop.cpuMsPerPass, loop.processCores);
+  std::printf("peak resident memory after entering every screen: %.1f MB (aim: under 300 MB)  %s\n", peakKb / 1024.0,
+              peakKb < 300 * 1024 ? "met" : "MISSED");
+  window.reset();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!benchsupport::EnsureDisplay(argc, argv)) return 1;
+  const Options options = ReadOptions(argc, argv);
+  int applicationArgc = 1;
+  QApplication application(applicationArgc, argv);
+  platform::InstallFontSubstitutes();
+  platform::SetMessagePresenter([](const std::string& text, const std::string& caption, platform::MessageButtons) {
+    std::fprintf(stderr, "message box \"%s\": %s\n", caption.c_str(), text.c_str());
+    return platform::MessageResult::Ok;
+  });
+  return Run(options);
+}
