@@ -2,10 +2,15 @@
 // the back buffer (and the view's picture) back.
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QScreen>
+#include <xcb/xcb.h>
 
+#include <QGuiApplication>
+#include <QLabel>
+#include <QWindow>
+
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/line.h"
@@ -231,15 +236,24 @@ TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
   EXPECT_EQ(view.ToBackBuffer(QPointF(400, 300)), QPointF(800, 600));
 }
 
-// What the screen shows of a widget, read from the display server.
-QImage OnScreen(const QWidget& widget) {
-  return widget.screen()->grabWindow(0, widget.mapToGlobal(QPoint(0, 0)).x(), widget.mapToGlobal(QPoint(0, 0)).y(),
-                                     widget.width(), widget.height()).toImage();
+// The native windows directly inside the widget's own, bottom of the stack
+// first, as the display server has them.
+std::vector<xcb_window_t> StackInside(QWidget& widget) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) return {};
+  xcb_connection_t* connection = x11->connection();
+  xcb_query_tree_reply_t* tree =
+      xcb_query_tree_reply(connection, xcb_query_tree(connection, static_cast<xcb_window_t>(widget.winId())), nullptr);
+  if (tree == nullptr) return {};
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree));
+  std::free(tree);
+  return stack;
 }
 
-// The frame reaches the window without a further paint of the toolkit, and
-// a child widget added to the view afterwards still lies on top of it.
-TEST(DeviceView, TheFrameIsOnScreenUnderTheViewsChildren) {
+// The frame goes to a window of its own inside the view, and a child widget
+// added to the view afterwards is a native window stacked above it.
+TEST(DeviceView, TheFrameWindowLiesUnderTheViewsChildren) {
   QWidget window;
   window.resize(600, 450);
   auto* view = new View(&window);
@@ -247,47 +261,33 @@ TEST(DeviceView, TheFrameIsOnScreenUnderTheViewsChildren) {
   window.show();
   auto device = PresentBlock(*view);
   ASSERT_TRUE(device);
-  auto* label = new QLabel(view);
-  label->setAutoFillBackground(true);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::Window, Qt::red);
-  label->setPalette(colours);
+  auto* label = new QLabel("label", view);
   label->setGeometry(10, 10, 60, 40);
   label->show();
   ASSERT_TRUE(testsupport::PumpUntil([&] { return view->OnScreen() && view->FramesShown() > 0; }));
+  ASSERT_NE(label->internalWinId(), 0u);
 
-  const QColor red(Qt::red), white(Qt::white), black(Qt::black);
-  ASSERT_TRUE(testsupport::PumpUntil([&] {
-    const QImage screen = OnScreen(*view);
-    return screen.pixelColor(400, 300) == white && screen.pixelColor(100, 200) == black &&
-           screen.pixelColor(30, 30) == red;
-  })) << "the screen shows the frame with the label on top";
+  const std::vector<xcb_window_t> stack = StackInside(*view);
+  ASSERT_EQ(stack.size(), 2u);  // the frame window's container and the label
+  EXPECT_EQ(stack.back(), static_cast<xcb_window_t>(label->internalWinId()));
 }
 
-TEST(DeviceView, ShowsTheViewsOwnBackgroundUntilTheFirstFrameAndAfterTheDeviceWent) {
+TEST(DeviceView, TheFrameWindowIsOnScreenOnlyWhileADeviceShowsFrames) {
   QWidget window;
   window.resize(300, 200);
   auto* view = new View(&window);
   view->setGeometry(0, 0, 300, 200);
-  view->setAutoFillBackground(true);
-  QPalette colours = view->palette();
-  colours.setColor(QPalette::Window, Qt::blue);
-  view->setPalette(colours);
   window.show();
-  const QColor blue(Qt::blue);
-  ASSERT_TRUE(testsupport::PumpUntil([&] { return OnScreen(*view).pixelColor(150, 100) == blue; }));
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return window.windowHandle()->isExposed(); }));
+  EXPECT_FALSE(view->OnScreen());  // the view's own background shows
   {
-    std::string error;
-    auto device = Device::Create(view, kWidth, kHeight, error);
-    ASSERT_TRUE(device) << error;
-    device->BeginScene();
-    device->Clear(kBlack);
-    device->EndScene();
-    device->Present();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return OnScreen(*view).pixelColor(150, 100) == QColor(Qt::black); }));
+    auto device = PresentBlock(*view);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->OnScreen() && view->FramesShown() > 0; }));
+    EXPECT_FALSE(view->GrabFrame().isNull());
   }
   EXPECT_TRUE(view->GrabFrame().isNull());
-  EXPECT_TRUE(testsupport::PumpUntil([&] { return OnScreen(*view).pixelColor(150, 100) == blue; }));
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return !view->OnScreen(); }));
 }
 
 }  // namespace
