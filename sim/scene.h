@@ -66,6 +66,7 @@ struct Scene {
   double lo_feedthrough_db = 45;   // first LO seen at 0 Hz, after the attenuator
   double vlf_feedthrough_db = 26;  // VLF oscillator seen at 0 Hz
   double test_signal_db = 32.5;    // DDS 2/3 test generators at the IF filters
+  double attenuator_step_db = 1.0;  // what one attenuator step takes off every signal
   int supply = 172;             // supply byte (x 1.22 = tenths of a volt, roughly)
   double temperature_a = 38;    // degrees C (power module)
   double temperature_b = 34;    // degrees C (main board)
