@@ -47,26 +47,10 @@ class TUSilentFrame : public TPendingScreen {
   explicit TUSilentFrame(QWidget* owner) : TPendingScreen(owner, "USilentFrame", 2, 5) {}
 };
 
-class TUSonarFrame : public TPendingScreen {
- public:
-  explicit TUSonarFrame(QWidget* owner) : TPendingScreen(owner, "USonarFrame", 3, 1) {}
-};
-class TFieldLocateFrame : public TPendingScreen {
- public:
-  explicit TFieldLocateFrame(QWidget* owner) : TPendingScreen(owner, "FieldLocateFrame", 3, 2) {}
-};
-class TUDigFieldLocateFrame : public TPendingScreen {
- public:
-  explicit TUDigFieldLocateFrame(QWidget* owner) : TPendingScreen(owner, "UDigFieldLocateFrame", 3, 3) {}
-};
 
 class TUVLFSpectFrame : public TPendingScreen {
  public:
   explicit TUVLFSpectFrame(QWidget* owner) : TPendingScreen(owner, "UVLFSpectFrame", 4, 1) {}
-};
-class TUVLFSonarFrame : public TPendingScreen {
- public:
-  explicit TUVLFSonarFrame(QWidget* owner) : TPendingScreen(owner, "UVLFSonarFrame", 4, 4) {}
 };
 
 class TUFingerFrame : public TPendingScreen {

@@ -1,0 +1,129 @@
+#include "src/search/fieldlocateframeunit.h"
+
+#include "platform/core/timer.h"
+#include "platform/ui/form_fonts.h"
+#include "platform/ui/system_colors.h"
+#include "src/display/display_ini_settings.h"
+#include "src/display/display_list.h"
+#include "src/display/display_std.h"
+#include "src/display/display_worker_link.h"
+#include "src/display/renderobjects_commands.h"
+#include "src/instrument/buffers_normal.h"
+#include "src/instrument/device_state.h"
+#include "src/instrument/inout_iosettings.h"
+#include "src/instrument/threads_locate.h"
+#include "src/instrument/threads_locate_tracking.h"
+#include "src/search/search_button_panel.h"
+#include "src/services/log.h"
+
+namespace {
+
+constexpr TColor kCaptionColor = static_cast<TColor>(0x80000000);  // the system's scroll-bar colour
+constexpr TColor kBlinkColor = 0x0000FF;
+constexpr int kSwitchFontPixels = 21;  // Verdana 16 pt
+// The blinks of the tracking caption, counted for the program run.
+std::uint32_t BlinkCounter = 0;
+
+}  // namespace
+
+TFieldLocateFrame::TFieldLocateFrame(QWidget* owner) : TFieldScreen(owner, "FieldLocateFrame", "TFieldLocateFrame") {
+  GuardFatal("TFieldLocateFrame", [&] {
+    resize(789, 207);
+    Panel1 = new SearchButtonPanel(this, "Auto Tracking on/off", kSwitchFontPixels, ColorToRGB(kCaptionColor));
+    Panel1->setFont(platform::PixelFont(QStringLiteral("Verdana"), kSwitchFontPixels, true));
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(20, 24, 330, 60);
+    Panel1->OnMouseDown = [this] { OnTrackingPanelMouseDown(); };
+    Panel1->OnMouseUp = [this] { OnTrackingPanelMouseUp(); };
+    Timer1 = std::make_unique<platform::Timer>(kBlinkMs, false, [this] { OnTimer1(); });
+    Buffer = MakeLevelBuffer(kPoints);
+    Display = MakeDisplay({20, 10, 640, 360, "Field Locate", Buffer.get(), locate::kSmoothedRow, kPoints});
+    TextDisplay = Display.get();
+    displayLink_ = StdDisplayLink::To(Display.get());
+    UpdateFromIni();
+    hide();
+  });
+}
+
+TFieldLocateFrame::~TFieldLocateFrame() {
+  GuardFatal("~TFieldLocateFrame", [&] {
+    if (displayLink_) displayLink_->Cut();
+    if (Worker) Worker->ClearOnTerminate();
+    if (Displays) Displays->Clear();
+  });
+}
+
+FieldLocateThread* TFieldLocateFrame::Field() const { return static_cast<FieldLocateThread*>(Worker.get()); }
+
+void TFieldLocateFrame::UpdateFromIni() {
+  GuardFatal("UpdateFromIni", [&] { CopyIniDisplaySettings(*Display); });
+}
+
+void TFieldLocateFrame::Enter() {
+  GuardFatal("Enter", [&] {
+    if (IsEntered()) return;
+    show();
+    setEnabled(true);
+    Display->ShowTexts();
+    Display->PlaceTexts();
+    if (Displays) Displays->Add(Display.get());
+    if (StartResizeTimer) StartResizeTimer();
+    StartFieldThread(Tuning ? Tuning->CenterFrequency : 0.0);
+    SetMarkers(false);
+    Timer1->SetEnabled(false);
+  });
+}
+
+void TFieldLocateFrame::StartFieldThread(double centre) {
+  GuardFatal("TFieldLocateFrame::StartFieldThread", [&] {
+    Display->Commands->ClearAll();
+    auto field = std::make_shared<FieldLocateThread>();
+    field->Buffer = Buffer;
+    field->StartCenter = centre;
+    field->Center.store(centre);
+    field->Display = displayLink_;
+    Worker = field;
+    HandOverWorker();
+    field->Resume();
+  });
+}
+
+void TFieldLocateFrame::SetMarkers(bool on) {
+  SetLocateCurves(*Display, on);
+  if (FieldLocateThread* field = Field()) field->SetMarkers(on);
+}
+
+void TFieldLocateFrame::Leave() {
+  GuardFatal("Leave", [&] {
+    if (!IsEntered()) return;
+    Timer1->SetEnabled(false);
+    OnFieldThreadTerminate(nullptr);
+    if (!ResetFieldPath()) {
+      DeviceOk = false;
+      return;
+    }
+    Display->HideTexts();
+    if (Displays) Displays->Clear();
+    setEnabled(false);
+    hide();
+  });
+}
+
+void TFieldLocateFrame::OnTrackingPanelMouseDown() {
+  FieldLocateThread* field = Field();
+  if (!field) return;
+  const bool on = !field->Tracking.load();
+  SetMarkers(on);
+  Timer1->SetEnabled(on);
+  if (on) Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+}
+
+void TFieldLocateFrame::OnTrackingPanelMouseUp() {
+  Panel1->SetColor(SearchButtonPanel::kColor);
+  Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+}
+
+void TFieldLocateFrame::OnTimer1() {
+  ++BlinkCounter;
+  Panel1->SetTextColor(ColorToRGB(BlinkCounter % 2 == 1 ? kBlinkColor : kCaptionColor));
+}

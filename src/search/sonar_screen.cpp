@@ -1,0 +1,140 @@
+#include "src/search/sonar_screen.h"
+
+#include <QLabel>
+#include <QPalette>
+
+#include "platform/core/event.h"
+#include "platform/core/timer.h"
+#include "platform/ui/form_fonts.h"
+#include "src/display/display_ini_settings.h"
+#include "src/display/display_list.h"
+#include "src/display/display_std.h"
+#include "src/display/display_text.h"
+#include "src/display/display_worker_link.h"
+#include "src/display/renderobjects_commands.h"
+#include "src/instrument/buffers_normal.h"
+#include "src/instrument/device_state.h"
+#include "src/instrument/inout_iocontrol.h"
+#include "src/instrument/threads_sonar.h"
+#include "src/services/log.h"
+
+namespace {
+
+constexpr int kPanelLeft = 40, kPanelTop = 320, kPanelWidth = 500, kPanelHeight = 40;
+constexpr int kPanelFontHeight = 36;
+constexpr TColor kPanelTextColor = 0x0000FF;
+
+}  // namespace
+
+TSonarScreen::TSonarScreen(QWidget* owner, const char* name, const char* className, int points, int displayBottom,
+                           const char* title)
+    : TLocateScreen(owner, name, className),
+      leaveWhere_(std::string(className) + "::Leave"),
+      endWhere_(std::string(className) + "::OnSonarThreadTerminate"),
+      pollWhere_(std::string(className) + "::OnUsbTimer") {
+  UsbTimer = std::make_unique<platform::Timer>(kUsbMs, false, [this] { OnUsbTimer(); });
+  Buffer = MakeLevelBuffer(points);
+  Display = MakeDisplay({20, 10, 640, displayBottom, title, Buffer.get(), 0, points});
+  SetLocateCurves(*Display, false);
+  TextDisplay = Display.get();
+  displayLink_ = StdDisplayLink::To(Display.get());
+  UpdateFromIni();
+  if (DisplayForm) {
+    ProbePanel = new QLabel(QString::fromUtf8(kProbeRequest), DisplayForm);
+    ProbePanel->setObjectName("ProbePanel");
+    ProbePanel->setGeometry(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
+    ProbePanel->setFont(platform::FormFont(QStringLiteral("Consolas"), kPanelFontHeight));
+    QPalette colours = ProbePanel->palette();
+    colours.setColor(QPalette::WindowText, ToQColor(kPanelTextColor));
+    ProbePanel->setPalette(colours);
+    ProbePanel->hide();
+  }
+}
+
+TSonarScreen::~TSonarScreen() {
+  // Leave has stopped the worker; one still running keeps what it writes
+  // but no longer reaches the display.
+  if (displayLink_) displayLink_->Cut();
+  if (Worker) Worker->ClearOnTerminate();
+  if (Displays) Displays->Clear();
+  delete ProbePanel.data();
+}
+
+void TSonarScreen::UpdateFromIni() { CopyIniDisplaySettings(*Display); }
+
+void TSonarScreen::Enter() {
+  if (IsEntered()) return;
+  show();
+  setEnabled(true);
+  Display->ShowTexts();
+  Display->PlaceTexts();
+  // The worker's curves come with it.
+  Display->Commands->ClearAll();
+  if (Displays) Displays->Add(Display.get());
+  if (StartResizeTimer) StartResizeTimer();
+  UsbTimer->SetEnabled(true);
+}
+
+void TSonarScreen::OnUsbTimer() {
+  GuardFatal(pollWhere_.c_str(), [&] {
+    if (!Hardware->IsPresent()) {
+      DeviceOk = false;
+      return;
+    }
+    bool answered = false;
+    if (!Hardware->StrobeDisplay(answered)) {
+      DeviceOk = false;
+      return;
+    }
+    if (ProbePanel) ProbePanel->setVisible(!answered);
+    if (answered && !Worker) StartWorker(CentreFrequency());
+  });
+}
+
+void TSonarScreen::StartWorker(double centre) {
+  UsbTimer->SetEnabled(false);
+  Worker = MakeWorker(centre);
+  Worker->Buffer = Buffer;
+  Worker->Display = displayLink_;
+  HandOver(*Worker, [this](platform::Thread& sender) { OnSonarThreadTerminate(&sender); });
+  WorkerStarting();
+  Worker->Resume();
+}
+
+void TSonarScreen::OnSonarThreadTerminate(platform::Thread* sender) {
+  GuardFatal(endWhere_.c_str(), [&] {
+    switch (EndOrStop(Worker, sender)) {
+      case WorkerEnd::Ended:
+        // Polling again: a new worker starts when the probe answers.
+        UsbTimer->SetEnabled(IsEntered());
+        WorkerEnded();
+        break;
+      case WorkerEnd::NotRunning: UsbTimer->SetEnabled(false); break;
+      default: break;
+    }
+  });
+}
+
+bool TSonarScreen::ResetProbePath() {
+  bool answered = true;
+  return Hardware->SetFrontEnd(false, false, false, false, false, false, true) && Hardware->RampVolumeDown(0) &&
+         Hardware->ShowBar(0, answered) && Hardware->StrobeDisplay(answered);
+}
+
+void TSonarScreen::Leave() {
+  GuardFatal(leaveWhere_.c_str(), [&] {
+    if (!IsEntered()) return;
+    LeaveStarting();
+    OnSonarThreadTerminate(nullptr);
+    if (!ResetProbePath()) {
+      DeviceOk = false;
+      return;
+    }
+    Display->HideTexts();
+    if (Displays) Displays->Clear();
+    if (ProbePanel) ProbePanel->hide();
+    UsbTimer->SetEnabled(false);
+    setEnabled(false);
+    hide();
+  });
+}

@@ -1,0 +1,143 @@
+#include "src/search/usonarframeunit.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QSlider>
+
+#include "platform/core/critical_section.h"
+#include "platform/core/timer.h"
+#include "platform/ui/form_fonts.h"
+#include "platform/ui/system_colors.h"
+#include "src/display/display_std.h"
+#include "src/instrument/device_state.h"
+#include "src/instrument/inout_iocontrol.h"
+#include "src/instrument/inout_iosettings.h"
+#include "src/instrument/threads_sonar.h"
+
+namespace {
+
+constexpr TColor kCaptionColor = static_cast<TColor>(0x80000000);  // the system's scroll-bar colour
+constexpr TColor kBlinkColor = 0x0000FF;
+constexpr int kSwitchFontPixels = 21;  // Verdana 16 pt
+constexpr std::uint8_t kSensitivityByte = 17, kClockByte = 18;
+// The blinks of the tracking caption, counted for the program run.
+std::uint32_t BlinkCounter = 0;
+
+}  // namespace
+
+TrackingPanel::TrackingPanel(QWidget* parent, const QString& caption)
+    : SearchButtonPanel(parent, caption, kSwitchFontPixels, ColorToRGB(kCaptionColor)) {
+  setFont(platform::PixelFont(QStringLiteral("Verdana"), kSwitchFontPixels, true));
+  setMouseTracking(true);
+}
+
+void TrackingPanel::mouseMoveEvent(QMouseEvent*) {
+  if (OnMouseMove) OnMouseMove();
+}
+
+TUSonarFrame::TUSonarFrame(QWidget* owner)
+    : TSonarScreen(owner, "USonarFrame", "TUSonarFrame", kPoints, 360, "Sonar Locate") {
+  resize(789, 207);
+  Panel1 = new TrackingPanel(this, "Auto Tracking on/off");
+  Panel1->setObjectName("Panel1");
+  Panel1->setGeometry(20, 24, 330, 60);
+  Panel1->OnMouseDown = [this] { OnTrackingPanelMouseDown(); };
+  Panel1->OnMouseMove = [this] { OnTrackingPanelMouseUp(); };
+
+  SetupPanel = new QFrame(this);
+  SetupPanel->setObjectName("SetupPanel");
+  SetupPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  SetupPanel->setAutoFillBackground(true);
+  SetupPanel->setGeometry(370, 10, 400, 110);
+  const auto makeBar = [this](const char* name, int minimum, int maximum, int position, int top) {
+    auto* bar = new QSlider(Qt::Horizontal, SetupPanel);
+    bar->setObjectName(name);
+    bar->setRange(minimum, maximum);
+    bar->setValue(position);
+    bar->setTickInterval(1);
+    bar->setGeometry(100, top, 290, 30);
+    connect(bar, &QSlider::valueChanged, this, [this, bar] { OnTrackBar1Change(bar); });
+    return bar;
+  };
+  const auto makeLabel = [this](const char* name, const char* caption, int top) {
+    auto* label = new QLabel(caption, SetupPanel);
+    label->setObjectName(name);
+    label->setGeometry(10, top, 85, 30);
+    return label;
+  };
+  TrackBar1 = makeBar("TrackBar1", 0, 255, 127, 15);
+  TrackBar2 = makeBar("TrackBar2", 150, 190, 168, 60);
+  Label1 = makeLabel("Label1", "Empfindl.", 15);
+  Label2 = makeLabel("Label2", "Takt", 60);
+  SetupPanel->hide();
+  Timer2 = std::make_unique<platform::Timer>(kBlinkMs, false, [this] { OnTimer2(); });
+  hide();
+}
+
+TUSonarFrame::~TUSonarFrame() = default;
+
+SonarThread* TUSonarFrame::Sonar() const { return static_cast<SonarThread*>(Worker.get()); }
+
+double TUSonarFrame::CentreFrequency() const { return Tuning ? Tuning->CenterFrequency : 0.0; }
+
+std::shared_ptr<ProbeThread> TUSonarFrame::MakeWorker(double centre) { return std::make_shared<SonarThread>(centre); }
+
+void TUSonarFrame::WorkerStarting() {
+  // A new worker starts with tracking off.
+  SetLocateCurves(*Display, false);
+}
+
+void TUSonarFrame::WorkerEnded() {
+  Timer2->SetEnabled(false);
+  Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+}
+
+void TUSonarFrame::OnTrackingPanelMouseDown() {
+  Panel1->SetColor(SearchButtonPanel::kPressedColor);
+  SonarThread* sonar = Sonar();
+  if (!sonar) return;
+  const bool on = !sonar->Tracking.load();
+  SetLocateCurves(*Display, on);
+  sonar->SetMarkers(on);
+  Timer2->SetEnabled(on);
+  // Switched off, the caption keeps its blink colour until the mouse moves.
+  if (on) Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+}
+
+void TUSonarFrame::OnTrackingPanelMouseUp() {
+  Panel1->SetColor(SearchButtonPanel::kColor);
+  Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+}
+
+void TUSonarFrame::OnTimer2() {
+  ++BlinkCounter;
+  Panel1->SetTextColor(ColorToRGB(BlinkCounter % 2 == 1 ? kBlinkColor : kCaptionColor));
+}
+
+void TUSonarFrame::ShowSetup() {
+  SetupPanel->show();
+  loadingSetup_ = true;
+  // A failed read keeps the bar where it was. The lock keeps the reads
+  // apart from a worker's steps.
+  std::uint8_t sensitivity = 0, clock = 0;
+  bool sensitivityRead = false, clockRead = false;
+  if (Hardware && DeviceLock) {
+    std::lock_guard lock(*DeviceLock);
+    sensitivityRead = Hardware->ReadEepromByte(kSensitivityByte, &sensitivity);
+    clockRead = Hardware->ReadEepromByte(kClockByte, &clock);
+  }
+  if (sensitivityRead) TrackBar1->setValue(sensitivity);
+  if (clockRead) TrackBar2->setValue(clock);
+  QApplication::processEvents();
+  loadingSetup_ = false;
+}
+
+void TUSonarFrame::OnTrackBar1Change(QSlider* sender) {
+  SonarThread* sonar = Sonar();
+  if (!sonar) return;
+  QLabel* label = sender == TrackBar1 ? Label1 : Label2;
+  label->setText(QString::number(sender->value()));
+  sonar->RequestSettings(static_cast<std::uint8_t>(TrackBar2->value()), static_cast<std::uint8_t>(TrackBar1->value()),
+                         !loadingSetup_);
+}

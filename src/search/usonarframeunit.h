@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "src/search/search_button_panel.h"
+#include "src/search/sonar_screen.h"
+
+class QFrame;
+class QSlider;
+class SonarThread;
+
+// A panel button that also reports the mouse moving over it.
+class TrackingPanel : public SearchButtonPanel {
+ public:
+  TrackingPanel(QWidget* parent, const QString& caption);
+  std::function<void()> OnMouseMove;
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// "Sonar Locate", the Locate menu's first screen: the sonar probe at the
+// analyzer's centre frequency, with auto tracking (its caption blinks while
+// it is on) and the probe set-up panel, sensitivity and clock, kept in the
+// instrument's EEPROM (bytes 17 and 18). The self-check page opens the
+// set-up with ShowSetup.
+class TUSonarFrame : public TSonarScreen {
+ public:
+  static constexpr int kPoints = 400;
+  static constexpr unsigned kBlinkMs = 300;
+
+  explicit TUSonarFrame(QWidget* owner);
+  ~TUSonarFrame() override;
+
+  void ShowSetup();
+  void OnTrackBar1Change(QSlider* sender);
+  void OnTrackingPanelMouseDown();
+  void OnTrackingPanelMouseUp();
+  void OnTimer2();
+  SonarThread* Sonar() const;
+
+  TrackingPanel* Panel1 = nullptr;
+  QFrame* SetupPanel = nullptr;
+  QSlider* TrackBar1 = nullptr;  // "Empfindl." 0..255
+  QSlider* TrackBar2 = nullptr;  // "Takt" 150..190
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  std::unique_ptr<platform::Timer> Timer2;
+
+ protected:
+  double CentreFrequency() const override;
+  std::shared_ptr<ProbeThread> MakeWorker(double centre) override;
+  void WorkerStarting() override;
+  void WorkerEnded() override;
+
+ private:
+  bool loadingSetup_ = false;
+};
