@@ -47,8 +47,9 @@ TFieldLocateFrame::TFieldLocateFrame(QWidget* owner) : TFieldScreen(owner, "Fiel
 
 TFieldLocateFrame::~TFieldLocateFrame() {
   GuardFatal("~TFieldLocateFrame", [&] {
+    // Leave has stopped the worker; a screen freed while entered stops it here.
+    EndOrStop(Worker, nullptr);
     if (displayLink_) displayLink_->Cut();
-    if (Worker) Worker->ClearOnTerminate();
     if (Displays) Displays->Clear();
   });
 }

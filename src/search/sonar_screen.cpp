@@ -52,10 +52,9 @@ TSonarScreen::TSonarScreen(QWidget* owner, const char* name, const char* classNa
 }
 
 TSonarScreen::~TSonarScreen() {
-  // Leave has stopped the worker; one still running keeps what it writes
-  // but no longer reaches the display.
+  // Leave has stopped the worker; a screen freed while entered stops it here.
+  EndOrStop(Worker, nullptr);
   if (displayLink_) displayLink_->Cut();
-  if (Worker) Worker->ClearOnTerminate();
   if (Displays) Displays->Clear();
   delete ProbePanel.data();
 }

@@ -64,7 +64,8 @@ TUDigFieldLocateFrame::TUDigFieldLocateFrame(QWidget* owner)
 
 TUDigFieldLocateFrame::~TUDigFieldLocateFrame() {
   GuardFatal("TUDigFieldLocateFrame::~TUDigFieldLocateFrame", [&] {
-    if (Worker) Worker->ClearOnTerminate();
+    // Leave has stopped the worker; a screen freed while entered stops it here.
+    EndOrStop(Worker, nullptr);
     if (Displays) Displays->Clear();
   });
 }
