@@ -88,5 +88,6 @@ void TLocateScreen::OnResize() {
     Image->lower();
     UpdateSkin();
     if (TextDisplay) TextDisplay->PlaceTexts();
+    PlaceOnForm();
   });
 }

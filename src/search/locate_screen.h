@@ -81,6 +81,8 @@ class TLocateScreen : public QFrame {
   std::shared_ptr<platform::Event> DoneEvent;
 
   void resizeEvent(QResizeEvent* event) override;
+  // What else follows the display form's size (after the texts).
+  virtual void PlaceOnForm() {}
 
  private:
   std::string resizeWhere_;

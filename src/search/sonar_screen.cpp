@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <algorithm>
+
 #include "platform/core/event.h"
 #include "platform/core/timer.h"
 #include "platform/ui/form_fonts.h"
@@ -42,13 +44,24 @@ TSonarScreen::TSonarScreen(QWidget* owner, const char* name, const char* classNa
   if (DisplayForm) {
     ProbePanel = new QLabel(QString::fromUtf8(kProbeRequest), DisplayForm);
     ProbePanel->setObjectName("ProbePanel");
-    ProbePanel->setGeometry(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
-    ProbePanel->setFont(platform::FormFont(QStringLiteral("Consolas"), kPanelFontHeight));
+    ProbePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette colours = ProbePanel->palette();
     colours.setColor(QPalette::WindowText, ToQColor(kPanelTextColor));
+    colours.setColor(QPalette::Window, Qt::black);
     ProbePanel->setPalette(colours);
+    ProbePanel->setAutoFillBackground(true);
     ProbePanel->hide();
+    PlaceOnForm();
   }
+}
+
+void TSonarScreen::PlaceOnForm() {
+  if (!ProbePanel || !DisplayForm) return;
+  const double sx = DisplayForm->width() / 1024.0, sy = DisplayForm->height() / 768.0;
+  ProbePanel->setGeometry(static_cast<int>(kPanelLeft * sx), static_cast<int>(kPanelTop * sy),
+                          static_cast<int>(kPanelWidth * sx), static_cast<int>(kPanelHeight * sy));
+  // The form's font height is the em; the cell is somewhat taller.
+  ProbePanel->setFont(platform::PixelFont(QStringLiteral("Consolas"), std::max(8, static_cast<int>(kPanelFontHeight * sy * 0.8))));
 }
 
 TSonarScreen::~TSonarScreen() {
@@ -85,7 +98,10 @@ void TSonarScreen::OnUsbTimer() {
       DeviceOk = false;
       return;
     }
-    if (ProbePanel) ProbePanel->setVisible(!answered);
+    if (ProbePanel) {
+      ProbePanel->setVisible(!answered);
+      if (!answered) ProbePanel->raise();
+    }
     if (answered && !Worker) StartWorker(CentreFrequency());
   });
 }

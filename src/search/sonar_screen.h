@@ -55,6 +55,8 @@ class TSonarScreen : public TLocateScreen {
   // The first step of Leave.
   virtual void LeaveStarting() {}
   void StartWorker(double centre);
+  // The probe panel at its place in the 1024 x 768 space of the display form.
+  void PlaceOnForm() override;
 
   std::shared_ptr<StdDisplayLink> displayLink_;
 
