@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr TColor kCaptionColor = static_cast<TColor>(0x80000000);  // the system's scroll-bar colour
-constexpr TColor kBlinkColor = 0x0000FF;
-constexpr int kSwitchFontPixels = 21;  // Verdana 16 pt
 // The blinks of the tracking caption, counted for the program run.
 std::uint32_t BlinkCounter = 0;
 
@@ -29,10 +26,7 @@ std::uint32_t BlinkCounter = 0;
 TFieldLocateFrame::TFieldLocateFrame(QWidget* owner) : TFieldScreen(owner, "FieldLocateFrame", "TFieldLocateFrame") {
   GuardFatal("TFieldLocateFrame", [&] {
     resize(789, 207);
-    Panel1 = new SearchButtonPanel(this, "Auto Tracking on/off", kSwitchFontPixels, ColorToRGB(kCaptionColor));
-    Panel1->setFont(platform::PixelFont(QStringLiteral("Verdana"), kSwitchFontPixels, true));
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(20, 24, 330, 60);
+    Panel1 = MakeSwitch("Panel1", "Auto Tracking on/off", 24, 60);
     Panel1->OnMouseDown = [this] { OnTrackingPanelMouseDown(); };
     Panel1->OnMouseUp = [this] { OnTrackingPanelMouseUp(); };
     Timer1 = std::make_unique<platform::Timer>(kBlinkMs, false, [this] { OnTimer1(); });
@@ -116,15 +110,14 @@ void TFieldLocateFrame::OnTrackingPanelMouseDown() {
   const bool on = !field->Tracking.load();
   SetMarkers(on);
   Timer1->SetEnabled(on);
-  if (on) Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+  if (on) Panel1->SetTextColor(CaptionRgb());
 }
 
 void TFieldLocateFrame::OnTrackingPanelMouseUp() {
   Panel1->SetColor(SearchButtonPanel::kColor);
-  Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+  Panel1->SetTextColor(CaptionRgb());
 }
 
 void TFieldLocateFrame::OnTimer1() {
-  ++BlinkCounter;
-  Panel1->SetTextColor(ColorToRGB(BlinkCounter % 2 == 1 ? kBlinkColor : kCaptionColor));
+  Blink(*Panel1, BlinkCounter);
 }

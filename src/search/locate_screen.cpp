@@ -5,6 +5,8 @@
 #include <QResizeEvent>
 
 #include "platform/core/event.h"
+#include "platform/ui/form_fonts.h"
+#include "platform/ui/system_colors.h"
 #include "src/display/directxbase.h"
 #include "src/display/display_std.h"
 #include "src/display/renderobjects_commands.h"
@@ -90,4 +92,13 @@ void TLocateScreen::OnResize() {
     if (TextDisplay) TextDisplay->PlaceTexts();
     PlaceOnForm();
   });
+}
+
+int TLocateScreen::CaptionRgb() { return static_cast<int>(ColorToRGB(static_cast<TColor>(kCaptionColor))); }
+
+QFont TLocateScreen::SwitchFont() { return platform::PixelFont(QStringLiteral("Verdana"), kSwitchFontPixels, true); }
+
+void TLocateScreen::Blink(SearchButtonPanel& panel, std::uint32_t& counter) {
+  ++counter;
+  panel.SetTextColor(counter % 2 == 1 ? static_cast<int>(kBlinkColor) : CaptionRgb());
 }

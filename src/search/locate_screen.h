@@ -2,11 +2,13 @@
 
 #include <QFrame>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "src/instrument/threads_base.h"
+#include "src/search/search_button_panel.h"
 
 class DigitalBuffer;
 class QLabel;
@@ -36,6 +38,25 @@ class TLocateScreen : public QFrame {
   // tracking also the threshold (row 8), the smoothed curve (row 9), the
   // marks (row 7) and the run middles (row 6, as bars).
   static void SetLocateCurves(StdDisplay& display, bool tracking);
+
+  // The switches' caption colour (the system's scroll-bar colour) and the
+  // colour it blinks to while a switch is on.
+  static constexpr unsigned kCaptionColor = 0x80000000;
+  static constexpr unsigned kBlinkColor = 0x0000FF;
+  static constexpr int kSwitchFontPixels = 21;  // Verdana 16 pt, bold
+  // A switch panel on the screen at (20, top), 330 x height.
+  template <typename Panel = SearchButtonPanel>
+  Panel* MakeSwitch(const char* name, const char* caption, int top, int height) {
+    auto* panel = new Panel(this, caption, kSwitchFontPixels, CaptionRgb());
+    panel->setFont(SwitchFont());
+    panel->setObjectName(name);
+    panel->setGeometry(20, top, 330, height);
+    return panel;
+  }
+  // One blink step of a switch caption: odd counts red, even the caption colour.
+  static void Blink(SearchButtonPanel& panel, std::uint32_t& counter);
+  static int CaptionRgb();
+  static QFont SwitchFont();
 
  protected:
   // Where a display sits in the 1024 x 768 space and what it shows.

@@ -17,22 +17,12 @@
 
 namespace {
 
-constexpr TColor kCaptionColor = static_cast<TColor>(0x80000000);  // the system's scroll-bar colour
-constexpr int kSwitchFontPixels = 21;                               // Verdana 16 pt
 constexpr std::uint8_t kFullAttenuation = 31;
 constexpr std::uint8_t kExtendedLine = 2, kWaterfall = 5;
 constexpr TColor kBlue = 0xFF0000, kGreen = 0x008000, kCyan = 0xFFFF00, kLime = 0x00FF00, kRed = 0x0000FF,
                  kWhite = 0xFFFFFF;
 constexpr const char* kDigitalTitle = "Field Locate Digital";
 constexpr const char* kPulseTitle = "Field Locate Pulse";
-
-SearchButtonPanel* MakeSwitch(QWidget* parent, const char* name, const char* caption, int top) {
-  auto* panel = new SearchButtonPanel(parent, caption, kSwitchFontPixels, ColorToRGB(kCaptionColor));
-  panel->setFont(platform::PixelFont(QStringLiteral("Verdana"), kSwitchFontPixels, true));
-  panel->setObjectName(name);
-  panel->setGeometry(20, top, 330, 50);
-  return panel;
-}
 
 }  // namespace
 
@@ -41,10 +31,10 @@ TUDigFieldLocateFrame::TUDigFieldLocateFrame(QWidget* owner)
   GuardFatal("TUDigFieldLocateFrame::TUDigFieldLocateFrame", [&] {
     resize(789, 207);
     PulseDetect = false;
-    Panel1 = MakeSwitch(this, "Panel1", kAttenuationOff, 14);
+    Panel1 = MakeSwitch("Panel1", kAttenuationOff, 14, 50);
     Panel1->OnMouseDown = [this] { OnAttButMouseDown(); };
     Panel1->OnMouseUp = [this] { OnAttButMouseUp(); };
-    Panel2 = MakeSwitch(this, "Panel2", kPulseOff, 74);
+    Panel2 = MakeSwitch("Panel2", kPulseOff, 74, 50);
     Panel2->OnMouseDown = [this] { OnPDButMouseDown(); };
     Panel2->OnMouseUp = [this] { OnPDButMouseUp(); };
     Buffer = MakeLevelBuffer(kPoints);

@@ -17,18 +17,14 @@
 
 namespace {
 
-constexpr TColor kCaptionColor = static_cast<TColor>(0x80000000);  // the system's scroll-bar colour
-constexpr TColor kBlinkColor = 0x0000FF;
-constexpr int kSwitchFontPixels = 21;  // Verdana 16 pt
 constexpr std::uint8_t kSensitivityByte = 17, kClockByte = 18;
 // The blinks of the tracking caption, counted for the program run.
 std::uint32_t BlinkCounter = 0;
 
 }  // namespace
 
-TrackingPanel::TrackingPanel(QWidget* parent, const QString& caption)
-    : SearchButtonPanel(parent, caption, kSwitchFontPixels, ColorToRGB(kCaptionColor)) {
-  setFont(platform::PixelFont(QStringLiteral("Verdana"), kSwitchFontPixels, true));
+TrackingPanel::TrackingPanel(QWidget* parent, const QString& caption, int fontCellHeight, int textColor)
+    : SearchButtonPanel(parent, caption, fontCellHeight, textColor) {
   setMouseTracking(true);
 }
 
@@ -39,9 +35,7 @@ void TrackingPanel::mouseMoveEvent(QMouseEvent*) {
 TUSonarFrame::TUSonarFrame(QWidget* owner)
     : TSonarScreen(owner, "USonarFrame", "TUSonarFrame", kPoints, 360, "Sonar Locate") {
   resize(789, 207);
-  Panel1 = new TrackingPanel(this, "Auto Tracking on/off");
-  Panel1->setObjectName("Panel1");
-  Panel1->setGeometry(20, 24, 330, 60);
+  Panel1 = MakeSwitch<TrackingPanel>("Panel1", "Auto Tracking on/off", 24, 60);
   Panel1->OnMouseDown = [this] { OnTrackingPanelMouseDown(); };
   Panel1->OnMouseMove = [this] { OnTrackingPanelMouseUp(); };
 
@@ -90,7 +84,7 @@ void TUSonarFrame::WorkerStarting() {
 
 void TUSonarFrame::WorkerEnded() {
   Timer2->SetEnabled(false);
-  Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+  Panel1->SetTextColor(CaptionRgb());
 }
 
 void TUSonarFrame::OnTrackingPanelMouseDown() {
@@ -102,17 +96,16 @@ void TUSonarFrame::OnTrackingPanelMouseDown() {
   sonar->SetMarkers(on);
   Timer2->SetEnabled(on);
   // Switched off, the caption keeps its blink colour until the mouse moves.
-  if (on) Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+  if (on) Panel1->SetTextColor(CaptionRgb());
 }
 
 void TUSonarFrame::OnTrackingPanelMouseUp() {
   Panel1->SetColor(SearchButtonPanel::kColor);
-  Panel1->SetTextColor(ColorToRGB(kCaptionColor));
+  Panel1->SetTextColor(CaptionRgb());
 }
 
 void TUSonarFrame::OnTimer2() {
-  ++BlinkCounter;
-  Panel1->SetTextColor(ColorToRGB(BlinkCounter % 2 == 1 ? kBlinkColor : kCaptionColor));
+  Blink(*Panel1, BlinkCounter);
 }
 
 void TUSonarFrame::ShowSetup() {

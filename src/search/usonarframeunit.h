@@ -12,7 +12,7 @@ class SonarThread;
 // A panel button that also reports the mouse moving over it.
 class TrackingPanel : public SearchButtonPanel {
  public:
-  TrackingPanel(QWidget* parent, const QString& caption);
+  TrackingPanel(QWidget* parent, const QString& caption, int fontCellHeight, int textColor);
   std::function<void()> OnMouseMove;
 
  protected:
