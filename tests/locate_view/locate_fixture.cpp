@@ -12,6 +12,8 @@ void LocateScreenTest::SetUp() {
   sim.Reset();
   sim.SetInstant(1);
   ASSERT_EQ(sim.SetEepromFile(folder_.File("eeprom.bin").c_str()), 1);
+  // The probe at its transmitter: its bar stays lit.
+  sim.SetProbePosition(1.0);
   std::string error;
   ASSERT_TRUE(globals_.Make(error, host_, nullptr)) << error;
   panel_.resize(789, 207);
