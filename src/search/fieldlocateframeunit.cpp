@@ -1,5 +1,9 @@
 #include "src/search/fieldlocateframeunit.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+
 #include "platform/core/timer.h"
 #include "platform/ui/form_fonts.h"
 #include "platform/ui/system_colors.h"
@@ -10,6 +14,7 @@
 #include "src/display/renderobjects_commands.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/device_state.h"
+#include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/inout_iosettings.h"
 #include "src/instrument/threads_locate.h"
 #include "src/instrument/threads_locate_tracking.h"
@@ -30,6 +35,19 @@ TFieldLocateFrame::TFieldLocateFrame(QWidget* owner) : TFieldScreen(owner, "Fiel
     Panel1->OnMouseDown = [this] { OnTrackingPanelMouseDown(); };
     Panel1->OnMouseUp = [this] { OnTrackingPanelMouseUp(); };
     Timer1 = std::make_unique<platform::Timer>(kBlinkMs, false, [this] { OnTimer1(); });
+    TrackBar1 = new QSlider(Qt::Horizontal, this);
+    TrackBar1->setObjectName("TrackBar1");
+    TrackBar1->setRange(0, 255);
+    TrackBar1->hide();
+    connect(TrackBar1, &QSlider::valueChanged, this, [this] { OnTrackBar1Change(); });
+    CB1 = new QCheckBox("Tracking", this);
+    CB1->setObjectName("CB1");
+    CB1->hide();
+    connect(CB1, &QCheckBox::clicked, this, [this] { OnCB1Click(); });
+    Button1 = new QPushButton("Click", this);
+    Button1->setObjectName("Button1");
+    Button1->hide();
+    connect(Button1, &QPushButton::clicked, this, [this] { OnClickButClick(); });
     Buffer = MakeLevelBuffer(kPoints);
     Display = MakeDisplay({20, 10, 640, 360, "Field Locate", Buffer.get(), locate::kSmoothedRow, kPoints});
     TextDisplay = Display.get();
@@ -120,4 +138,25 @@ void TFieldLocateFrame::OnTrackingPanelMouseUp() {
 
 void TFieldLocateFrame::OnTimer1() {
   Blink(*Panel1, BlinkCounter);
+}
+
+void TFieldLocateFrame::OnTrackBar1Change() {
+  OnFieldThreadTerminate(nullptr);
+  if (Hardware) Hardware->WritePotRegister(0x2C, false, static_cast<std::uint8_t>(TrackBar1->value()));
+}
+
+void TFieldLocateFrame::OnCB1Click() {
+  if (Field()) SetMarkers(CB1->isChecked());
+}
+
+void TFieldLocateFrame::OnClickButClick() {
+  OnFieldThreadTerminate(nullptr);
+  if (!Hardware) return;
+  // The results are not examined.
+  Hardware->SetFrontEnd(true, false, false, false, false, false, true);
+  Hardware->WriteControlExpander(135);
+  Hardware->SetVolume(160);
+  Hardware->WritePotRegister(0x2C, true, 167);
+  Hardware->SelectIfFilter(3);
+  Hardware->SetFrequency(Tuning ? Tuning->CenterFrequency : 0.0);
 }

@@ -5,6 +5,9 @@
 #include "src/search/field_screen.h"
 
 class FieldLocateThread;
+class QCheckBox;
+class QPushButton;
+class QSlider;
 class SearchButtonPanel;
 class StdDisplayLink;
 namespace platform {
@@ -30,10 +33,19 @@ class TFieldLocateFrame : public TFieldScreen {
   void OnTrackingPanelMouseDown();
   void OnTrackingPanelMouseUp();
   void OnTimer1();
+  // The hidden service controls: the probe's sensitivity (channel 0 of its
+  // pot, the worker stopped first), tracking as a check box, and the
+  // listening set-up at the centre frequency.
+  void OnTrackBar1Change();
+  void OnCB1Click();
+  void OnClickButClick();
   FieldLocateThread* Field() const;
 
   SearchButtonPanel* Panel1 = nullptr;
   std::unique_ptr<platform::Timer> Timer1;
+  QSlider* TrackBar1 = nullptr;    // hidden
+  QCheckBox* CB1 = nullptr;        // hidden
+  QPushButton* Button1 = nullptr;  // hidden
   std::shared_ptr<DigitalBuffer> Buffer;
   std::unique_ptr<StdDisplay> Display;
 

@@ -1,5 +1,7 @@
 #include "src/search/udigfieldlocateframeunit.h"
 
+#include <QSlider>
+
 #include "platform/ui/form_fonts.h"
 #include "platform/ui/system_colors.h"
 #include "src/display/display_ini_settings.h"
@@ -37,6 +39,11 @@ TUDigFieldLocateFrame::TUDigFieldLocateFrame(QWidget* owner)
     Panel2 = MakeSwitch("Panel2", kPulseOff, 74, 50);
     Panel2->OnMouseDown = [this] { OnPDButMouseDown(); };
     Panel2->OnMouseUp = [this] { OnPDButMouseUp(); };
+    TrackBar1 = new QSlider(Qt::Horizontal, this);
+    TrackBar1->setObjectName("TrackBar1");
+    TrackBar1->setRange(0, kFullAttenuation);
+    TrackBar1->hide();
+    connect(TrackBar1, &QSlider::valueChanged, this, [this] { OnTrackBar1Change(); });
     Buffer = MakeLevelBuffer(kPoints);
     Waterfall = std::make_shared<DigitalWaterBuffer>(kPoints, kWaterRows);
     CurveDisplay = MakeDisplay({20, 10, 640, 360, kDigitalTitle, Buffer.get(), 0, kPoints});
@@ -163,4 +170,11 @@ void TUDigFieldLocateFrame::OnPDButMouseUp() {
   CurveDisplay->SetTitle(PulseDetect ? kPulseTitle : kDigitalTitle);
   IntensityDisplay->Visible = PulseDetect;
   SetCurves(PulseDetect);
+}
+
+void TUDigFieldLocateFrame::OnTrackBar1Change() {
+  DigFieldLocateThread* digital = Digital();
+  if (!digital) return;
+  digital->Attenuation.store(static_cast<std::uint8_t>(TrackBar1->value()));
+  RaiseRequest(digital->AttenuationRequest);
 }

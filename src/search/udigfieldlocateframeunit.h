@@ -6,6 +6,7 @@
 
 class DigFieldLocateThread;
 class DigitalWaterBuffer;
+class QSlider;
 class SearchButtonPanel;
 
 // "Field Locate Digital", the Locate menu's third screen: the two detector
@@ -34,10 +35,13 @@ class TUDigFieldLocateFrame : public TFieldScreen {
   void OnAttButMouseUp();
   void OnPDButMouseDown();
   void OnPDButMouseUp();
+  // The hidden attenuation bar: its position (0 to 31) to the worker.
+  void OnTrackBar1Change();
   DigFieldLocateThread* Digital() const;
 
   SearchButtonPanel* Panel1 = nullptr;  // attenuation
   SearchButtonPanel* Panel2 = nullptr;  // pulse detect
+  QSlider* TrackBar1 = nullptr;         // hidden
   std::shared_ptr<DigitalBuffer> Buffer;
   std::shared_ptr<DigitalWaterBuffer> Waterfall;
   std::unique_ptr<StdDisplay> CurveDisplay;

@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
+
+#include <array>
+#include <numeric>
 
 #include "platform/core/critical_section.h"
 #include "platform/core/timer.h"
@@ -18,8 +23,12 @@
 namespace {
 
 constexpr std::uint8_t kSensitivityByte = 17, kClockByte = 18;
+constexpr unsigned kTestPollMs = 200;
 // The blinks of the tracking caption, counted for the program run.
 std::uint32_t BlinkCounter = 0;
+// The service test's last four probe readings.
+std::array<std::uint8_t, 4> TestReadings{};
+std::size_t TestIndex = 0;
 
 }  // namespace
 
@@ -66,6 +75,14 @@ TUSonarFrame::TUSonarFrame(QWidget* owner)
   Label2 = makeLabel("Label2", "Takt", 60);
   SetupPanel->hide();
   Timer2 = std::make_unique<platform::Timer>(kBlinkMs, false, [this] { OnTimer2(); });
+  Button1 = new QPushButton("Test", this);
+  Button1->setObjectName("Button1");
+  Button1->hide();
+  connect(Button1, &QPushButton::clicked, this, [this] { OnTestButClick(); });
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName("Edit1");
+  Edit1->hide();
+  Timer1 = std::make_unique<platform::Timer>(kTestPollMs, false, [this] { OnTimer1(); });
   hide();
 }
 
@@ -133,4 +150,37 @@ void TUSonarFrame::OnTrackBar1Change(QSlider* sender) {
   label->setText(QString::number(sender->value()));
   sonar->RequestSettings(static_cast<std::uint8_t>(TrackBar2->value()), static_cast<std::uint8_t>(TrackBar1->value()),
                          !loadingSetup_);
+}
+
+void TUSonarFrame::LeaveStarting() { Timer1->SetEnabled(false); }
+
+void TUSonarFrame::OnTestButClick() {
+  if (!Hardware || !DeviceLock) return;
+  // The results are not examined; the lock keeps the steps apart from a
+  // worker's.
+  std::lock_guard lock(*DeviceLock);
+  bool answered = true;
+  Hardware->DisplayData = 32;
+  Hardware->DisplayControl = 156;
+  Hardware->ShowValue(3.72, answered);
+  Hardware->SetFrontEnd(false, false, false, false, true, false, true);
+  Hardware->WriteControlExpander(135);
+  Hardware->SetVolume(200);
+  Hardware->SelectIfFilter(2);
+  Hardware->WritePotRegister(0x2C, true, 168);
+  Timer1->SetEnabled(true);
+  Hardware->SelectChannel(4);
+}
+
+void TUSonarFrame::OnTimer1() {
+  if (!Hardware || !DeviceLock) return;
+  std::lock_guard lock(*DeviceLock);
+  std::uint8_t reading = 0;
+  Hardware->ReadByte(&reading);
+  TestReadings[TestIndex] = reading;
+  TestIndex = (TestIndex + 1) % TestReadings.size();
+  const int sum = std::accumulate(TestReadings.begin(), TestReadings.end(), 0);
+  Edit1->setText(QString::number(sum / static_cast<int>(TestReadings.size())));
+  bool answered = true;
+  Hardware->ShowBar(reading / 8, answered);
 }

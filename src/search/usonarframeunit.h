@@ -6,6 +6,8 @@
 #include "src/search/sonar_screen.h"
 
 class QFrame;
+class QLineEdit;
+class QPushButton;
 class QSlider;
 class SonarThread;
 
@@ -37,6 +39,11 @@ class TUSonarFrame : public TSonarScreen {
   void OnTrackingPanelMouseDown();
   void OnTrackingPanelMouseUp();
   void OnTimer2();
+  // The service test behind the hidden "Test" button: the probe display
+  // shows "3.72", the probe's reading is polled every 200 ms (Timer1), its
+  // running mean shown in Edit1 and on the LED bar.
+  void OnTestButClick();
+  void OnTimer1();
   SonarThread* Sonar() const;
 
   TrackingPanel* Panel1 = nullptr;
@@ -46,12 +53,16 @@ class TUSonarFrame : public TSonarScreen {
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   std::unique_ptr<platform::Timer> Timer2;
+  QPushButton* Button1 = nullptr;  // hidden
+  QLineEdit* Edit1 = nullptr;      // hidden
+  std::unique_ptr<platform::Timer> Timer1;
 
  protected:
   double CentreFrequency() const override;
   std::shared_ptr<ProbeThread> MakeWorker(double centre) override;
   void WorkerStarting() override;
   void WorkerEnded() override;
+  void LeaveStarting() override;
 
  private:
   bool loadingSetup_ = false;

@@ -1,5 +1,7 @@
 // The field-strength screens: the worker's start and stop, tracking, the
 // attenuation and pulse-detect switches and the waterfall.
+#include <QSlider>
+
 #include "platform/core/thread.h"
 #include "platform/core/timer.h"
 #include "src/display/display_list.h"
@@ -118,6 +120,19 @@ TEST_F(FieldScreen, SwitchesDoNothingOnceTheWorkerHasEndedByItself) {
   testsupport::LeftClick(*screen->Panel2);
   EXPECT_EQ(screen->Panel2->text().toStdString(), "Pulse Detect  Off");
   EXPECT_EQ(screen->Worker, nullptr);
+}
+
+TEST_F(FieldScreen, HiddenServiceControlsStopTheWorkerAndSetUpTheProbe) {
+  auto screen = Make<TFieldLocateFrame>();
+  screen->Enter();
+  ASSERT_TRUE(WaitPasses(screen->Worker, 1));
+  screen->OnClickButClick();
+  EXPECT_EQ(screen->Worker, nullptr);
+  EXPECT_EQ(Sim().front_end_outputs & 0x7F, 0x7E);
+  EXPECT_EQ(Sim().probe_pot[1], 167);
+  screen->TrackBar1->setValue(77);
+  EXPECT_EQ(Sim().probe_pot[0], 77);
+  screen->Leave();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The sonar probe screens: the probe poll and its connect panel, the
 // worker's start and quiet end, tracking with its blink, the set-up panel.
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 
+#include "platform/core/locale_format.h"
 #include "platform/core/thread.h"
 #include "platform/core/timer.h"
 #include "src/display/display_list.h"
@@ -125,6 +127,19 @@ TEST_F(SonarScreen, SetupBarsReachTheProbeAndTheEepromOnlyWithAWorker) {
   EXPECT_TRUE(screen->SetupPanel->isVisibleTo(screen.get()));
   EXPECT_EQ(screen->TrackBar1->value(), 101);
   EXPECT_EQ(screen->TrackBar2->value(), 181);
+}
+
+TEST_F(SonarScreen, HiddenTestShowsItsValueAndPollsTheProbe) {
+  auto screen = Make<TUSonarFrame>();
+  screen->OnTestButClick();
+  EXPECT_STREQ(Sim().display_text, platform::FixedToText(3.72, 2).c_str());
+  EXPECT_TRUE(screen->Timer1->Enabled());
+  screen->OnTimer1();
+  EXPECT_FALSE(screen->Edit1->text().isEmpty());
+  EXPECT_GT(Sim().led_count, 0);
+  screen->Enter();
+  screen->Leave();
+  EXPECT_FALSE(screen->Timer1->Enabled());
 }
 
 TEST_F(SonarScreen, VlfSonarSweepsAroundTheVlfCentre) {
