@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include "platform/core/handler_exceptions.h"
+
 namespace platform::MessageLoop {
 namespace {
 
@@ -32,6 +34,11 @@ class QuitWatcher : public QObject {
   }
 };
 
+// A handler that failed is done for this pass.
+void RunIdleHandler(LoopState& state, bool& done) {
+  if (!RunHandler([&] { state.idle(done); })) done = true;
+}
+
 // One pass: everything pending first (due timers included), then the idle
 // handler; sleep until the next message only when the handler is done.
 void Pump() {
@@ -42,7 +49,7 @@ void Pump() {
     if (state.quit) break;
 
     bool done = true;
-    if (state.idle) state.idle(done);
+    if (state.idle) RunIdleHandler(state, done);
     if (state.quit) break;
     if (done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }

@@ -1,7 +1,10 @@
 // The spectrum view's mouse, wheel and up/down frame against the simulator.
+#include <functional>
+
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/device_state.h"
+#include "tests/sim/sim_library.h"
 #include "tests/spectrum_view/analyzer_fixture.h"
 
 namespace spectrumtest {
@@ -185,6 +188,64 @@ TEST_F(AnalyzerMouseTest, UpAndDownWithoutACarrierStepHalfASpan) {
     EXPECT_DOUBLE_EQ(controls_.Center(), c.expected);
     const StdDisplay& display = c.span > 10 ? *view_->OverviewDisplay : *view_->SpectrumDisplay;
     EXPECT_TRUE(SymbolShown(display, c.symbol));
+    view_->Leave();
+  }
+}
+
+// The default scene's room bug lies 66 MHz below the start window's centre,
+// less than half a span from 0.
+TEST_F(AnalyzerMouseTest, PeakJumpsAtTheStartWindowMakeTheBugTheCentreAndNarrowTheSpan) {
+  constexpr double kBugMHz = 433.92;
+  const struct {
+    const char* action;
+    std::function<void()> jump;
+    int symbol;
+  } cases[] = {
+      {"right click", [this] { view_->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); },
+       TUAnalyzerFrame::kCentred},
+      {"peak below", [this] { PressUpDown(0); }, TUAnalyzerFrame::kPeakBelow},
+  };
+  simtest::Library().Reset();  // the default scene
+  simtest::Library().SetInstant(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    SetTuning(500, 1000);
+    view_->Enter();
+    ASSERT_TRUE(WaitForWidePeak(static_cast<int>(kBugMHz * kBinsPerMHz), 40));
+    c.jump();
+    EXPECT_NEAR(controls_.Center(), kBugMHz, 2.0);
+    EXPECT_DOUBLE_EQ(controls_.Start(), 0);
+    EXPECT_DOUBLE_EQ(controls_.Span(), 2 * controls_.Center());
+    EXPECT_TRUE(view_->WideRunning());
+    EXPECT_EQ(view_->OverviewDisplay->LastIndex, static_cast<int>(controls_.Stop() * 1e6 * 0.00002));
+    EXPECT_TRUE(SymbolShown(*view_->OverviewDisplay, c.symbol));
+    view_->Leave();
+  }
+}
+
+// At centre 14999.5 MHz and span 1 MHz the window lies at the range's top: a
+// peak above the centre cannot become it.
+TEST_F(AnalyzerMouseTest, PeakJumpThatLeavesTheCentreWhereItIsShowsNoSymbol) {
+  const struct {
+    const char* action;
+    std::function<void()> jump;
+    int symbol;
+  } cases[] = {
+      {"right click", [this] { view_->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); },
+       TUAnalyzerFrame::kCentred},
+      {"peak above", [this] { PressUpDown(1); }, TUAnalyzerFrame::kPeakAbove},
+  };
+  LoadScene(Carrier(14999.8));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    SetTuning(14999.5, 1);
+    view_->Enter();
+    ASSERT_TRUE(view_->NarrowRunning());
+    ASSERT_TRUE(WaitForNarrowPeak(NarrowPoint(14999.5, 14999.8)));
+    c.jump();
+    EXPECT_DOUBLE_EQ(controls_.Center(), 14999.5);
+    EXPECT_DOUBLE_EQ(controls_.Span(), 1);
+    EXPECT_FALSE(SymbolShown(*view_->SpectrumDisplay, c.symbol));
     view_->Leave();
   }
 }

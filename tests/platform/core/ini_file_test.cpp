@@ -133,6 +133,31 @@ TEST(FloatToTextTest, GeneralFormatInBothLocales) {
   }
 }
 
+TEST(FormatTwoDecimalsTest, HalvesRoundAwayFromZeroInBothLocales) {
+  struct Case {
+    double value;
+    const char* dot;
+    const char* comma;
+  };
+  const Case cases[] = {
+      {0.125, "0.13", "0,13"},     {-0.125, "-0.13", "-0,13"}, {0.005, "0.01", "0,01"},
+      {1.5, "1.50", "1,50"},       {-0.004, "0.00", "0,00"},   {-0.0, "0.00", "0,00"},
+      {1234.5, "1234.50", "1234,50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dot);
+    {
+      ScopedLocale dot(Separator::Dot);
+      EXPECT_EQ(platform::FormatTwoDecimals(c.value), c.dot);
+    }
+    ScopedLocale comma(Separator::Comma);
+    EXPECT_EQ(platform::FormatTwoDecimals(c.value), c.comma);
+  }
+  ScopedLocale dot(Separator::Dot);
+  EXPECT_EQ(platform::FormatTwoDecimals(1e300).substr(0, 4), "1000");
+  EXPECT_EQ(platform::FormatTwoDecimals(1e300).substr(301), ".00");
+}
+
 TEST(TextToFloatTest, AcceptsOnlyTheLocaleNotation) {
   struct Case {
     const char* text;
