@@ -34,11 +34,6 @@ class QuitWatcher : public QObject {
   }
 };
 
-// A handler that failed is done for this pass.
-void RunIdleHandler(LoopState& state, bool& done) {
-  if (!RunHandler([&] { state.idle(done); })) done = true;
-}
-
 // One pass: everything pending first (due timers included), then the idle
 // handler; sleep until the next message only when the handler is done.
 void Pump() {
@@ -49,7 +44,8 @@ void Pump() {
     if (state.quit) break;
 
     bool done = true;
-    if (state.idle) RunIdleHandler(state, done);
+    // A handler that failed keeps the done it had set.
+    if (state.idle) RunHandler([&] { state.idle(done); });
     if (state.quit) break;
     if (done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
