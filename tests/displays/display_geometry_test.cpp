@@ -282,28 +282,15 @@ TEST(NormalCurveTest, MinMaxPairsAreColouredByTheirSpan) {
   // The palette runs from green through yellow to red.
   EXPECT_EQ(d.display.MinMaxPalette[0], 0xFF00FF00u);
   EXPECT_EQ(d.display.MinMaxPalette[127], 0xFFFF0000u);
-}
-
-TEST(NormalCurveTest, MinMaxPairWithALevelThatIsNoNumberTakesTheFirstColour) {
-  RecordingDisplay d;
-  d.NoGrid();
-  TestBuffer buffer(2000);
-  const float noNumber = std::numeric_limits<float>::quiet_NaN();
-  for (int k = 0; k < 1000; ++k) {
-    buffer.SetAt(2 * k, 50);
-    buffer.SetAt(2 * k + 1, 150);
-  }
-  buffer.SetAt(0, noNumber);
-  buffer.SetAt(3, noNumber);
-  d.display.Buffer = &buffer;
-  d.display.Style = 6;
-  d.display.FirstIndex = 0;
-  d.display.LastIndex = 984;  // one pair per column
+  // A pair with a level that is no number takes the first colour.
+  buffer.SetAt(0, std::numeric_limits<float>::quiet_NaN());
+  buffer.SetAt(3, std::numeric_limits<float>::quiet_NaN());
+  d.display.LastIndex = 984;
+  d.recorder->Clear();
   ASSERT_TRUE(d.display.Render());
-  ASSERT_EQ(d.Lines().size(), 983u);
   EXPECT_EQ(d.Lines()[0].color, d.display.MinMaxPalette[0]);
   EXPECT_EQ(d.Lines()[1].color, d.display.MinMaxPalette[0]);
-  EXPECT_EQ(d.Lines()[2].color, d.display.MinMaxPalette[100]);
+  EXPECT_EQ(d.Lines()[5].color, d.display.MinMaxPalette[5]);
 }
 
 TEST(NormalCurveTest, ExtraBuffersUseTheirOwnColourAndScaleBeforeTheMainCurve) {

@@ -1,5 +1,6 @@
 // The spectrum view's mouse, wheel and up/down frame against the simulator.
 #include <functional>
+#include <vector>
 
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_normal.h"
@@ -192,22 +193,30 @@ TEST_F(AnalyzerMouseTest, UpAndDownWithoutACarrierStepHalfASpan) {
   }
 }
 
-// The default scene's room bug lies 66 MHz below the start window's centre,
-// less than half a span from 0.
-TEST_F(AnalyzerMouseTest, PeakJumpsAtTheStartWindowMakeTheBugTheCentreAndNarrowTheSpan) {
-  constexpr double kBugMHz = 433.92;
-  const struct {
+// The two ways to a peak: a right click, and the up/down frame's step to the
+// next peak in a direction.
+class PeakJumpTest : public AnalyzerViewTest {
+ protected:
+  struct Jump {
     const char* action;
     std::function<void()> jump;
     int symbol;
-  } cases[] = {
-      {"right click", [this] { view_->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); },
-       TUAnalyzerFrame::kCentred},
-      {"peak below", [this] { PressUpDown(0); }, TUAnalyzerFrame::kPeakBelow},
   };
+  std::vector<Jump> Jumps(int up) {
+    return {{"right click", [this] { view_->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); },
+             TUAnalyzerFrame::kCentred},
+            {up ? "peak above" : "peak below", [this, up] { PressUpDown(up); },
+             up ? TUAnalyzerFrame::kPeakAbove : TUAnalyzerFrame::kPeakBelow}};
+  }
+};
+
+// The default scene's room bug lies 66 MHz below the start window's centre,
+// less than half a span from 0.
+TEST_F(PeakJumpTest, AtTheStartWindowTheBugBecomesTheCentreAndTheSpanNarrows) {
+  constexpr double kBugMHz = 433.92;
   simtest::Library().Reset();  // the default scene
   simtest::Library().SetInstant(1);
-  for (const auto& c : cases) {
+  for (const Jump& c : Jumps(0)) {
     SCOPED_TRACE(c.action);
     SetTuning(500, 1000);
     view_->Enter();
@@ -225,18 +234,9 @@ TEST_F(AnalyzerMouseTest, PeakJumpsAtTheStartWindowMakeTheBugTheCentreAndNarrowT
 
 // At centre 14999.5 MHz and span 1 MHz the window lies at the range's top: a
 // peak above the centre cannot become it.
-TEST_F(AnalyzerMouseTest, PeakJumpThatLeavesTheCentreWhereItIsShowsNoSymbol) {
-  const struct {
-    const char* action;
-    std::function<void()> jump;
-    int symbol;
-  } cases[] = {
-      {"right click", [this] { view_->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); },
-       TUAnalyzerFrame::kCentred},
-      {"peak above", [this] { PressUpDown(1); }, TUAnalyzerFrame::kPeakAbove},
-  };
+TEST_F(PeakJumpTest, JumpThatLeavesTheCentreWhereItIsShowsNoSymbol) {
   LoadScene(Carrier(14999.8));
-  for (const auto& c : cases) {
+  for (const Jump& c : Jumps(1)) {
     SCOPED_TRACE(c.action);
     SetTuning(14999.5, 1);
     view_->Enter();
