@@ -8,7 +8,10 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/threads_base.h"
+#include "src/shell/analyzerframeunit.h"
+#include "src/spectrum/uanalyzerframeunit.h"
 #include "tests/gui_shell/main_window_fixture.h"
+#include "tests/support/pump_until.h"
 
 namespace guishell {
 namespace {
@@ -33,6 +36,9 @@ class StuckInInstrumentCall : public IOThreadBase {
 
 TEST_F(MainWindowTest, WorkerLeftRunningAtTheEndKeepsHardwareAndDeviceLock) {
   StartWindow();
+  // The start view's own worker stops: the stuck one below is the only one.
+  window_->AnalyzerFrame->UAnalyzerFrame->Leave();
+  ASSERT_TRUE(testsupport::PumpUntil([] { return WorkersUsingInstrument() == 0; }, 30000));
   auto worker = std::make_shared<StuckInInstrumentCall>();
   worker->DoneEvent = std::make_shared<platform::Event>();
   worker->SetOnTerminate([](platform::Thread&) {});
@@ -47,6 +53,7 @@ TEST_F(MainWindowTest, WorkerLeftRunningAtTheEndKeepsHardwareAndDeviceLock) {
   worker->LetGo.SetEvent();
   ASSERT_TRUE(worker->DoneEvent->WaitFor(30000) == platform::WaitResult::Signaled);
   EXPECT_FALSE(worker->Failed);
+  EXPECT_EQ(WorkersUsingInstrument(), 0);
   // The process would end here; the test frees them itself.
   delete Hardware;
   Hardware = nullptr;
