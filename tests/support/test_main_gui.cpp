@@ -1,23 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "platform/core/thread.h"
 #include "platform/ui/application.h"
-#include "tests/support/pump_until.h"
+#include "tests/support/display_connection.h"
+#include "tests/support/graphics_driver.h"
+#include "tests/support/test_program.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Listing the tests (ctest's discovery) needs no window system: without
+  // one, no graphics driver is loaded and none can leave blocks behind.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+
+  const testsupport::DisplayConnection display;
   // The program's own application object: what escapes an event handler is
   // shown in its exception box, as in the program.
   platform::Application app(argc, argv, "ORVEX_IV");
-  const int result = RUN_ALL_TESTS();
-  // Workers free themselves once their end is handed to this thread; let
-  // them finish before the process (and its leak check) ends.
-  testsupport::PumpUntil(
-      [] { return platform::Thread::LiveCount() == 0 && platform::Thread::RunningCount() == 0; }, 10000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // their last return
+  const int result = testsupport::RunTestsAndWaitForWorkers();
+  testsupport::KeepGraphicsDriverLoaded();
   return result;
 }
