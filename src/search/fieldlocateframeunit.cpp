@@ -89,6 +89,8 @@ void TFieldLocateFrame::Enter() {
 
 void TFieldLocateFrame::StartFieldThread(double centre) {
   GuardFatal("TFieldLocateFrame::StartFieldThread", [&] {
+    // A stop that failed may have left the old worker inside an instrument call.
+    if (!DeviceOk) return;
     Display->Commands->ClearAll();
     auto field = std::make_shared<FieldLocateThread>();
     field->Buffer = Buffer;

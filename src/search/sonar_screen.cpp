@@ -89,6 +89,7 @@ void TSonarScreen::Enter() {
 
 void TSonarScreen::OnUsbTimer() {
   GuardFatal(pollWhere_.c_str(), [&] {
+    if (!DeviceOk) return;
     if (!Hardware->IsPresent()) {
       DeviceOk = false;
       return;
@@ -107,6 +108,8 @@ void TSonarScreen::OnUsbTimer() {
 }
 
 void TSonarScreen::StartWorker(double centre) {
+  // A stop that failed may have left the old worker inside an instrument call.
+  if (!DeviceOk) return;
   UsbTimer->SetEnabled(false);
   Worker = MakeWorker(centre);
   Worker->Buffer = Buffer;

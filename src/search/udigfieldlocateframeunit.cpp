@@ -100,6 +100,8 @@ void TUDigFieldLocateFrame::Enter() {
 
 void TUDigFieldLocateFrame::StartFieldThread(double centre) {
   GuardFatal("TUDigFieldLocateFrame::StartFieldThread", [&] {
+    // A stop that failed may have left the old worker inside an instrument call.
+    if (!DeviceOk) return;
     SetCurves(PulseDetect);
     auto digital = std::make_shared<DigFieldLocateThread>();
     digital->Buffer = Buffer;
