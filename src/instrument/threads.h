@@ -1,8 +1,10 @@
 #pragma once
 
 // The worker threads of the instrument: the contract, the 10 MHz and wide
-// sweep families and the service test threads.
+// sweep families, the fingerprint threads and the service test threads.
 #include "src/instrument/threads_base.h"
+#include "src/instrument/threads_finger.h"
+#include "src/instrument/threads_finger_realtime.h"
 #include "src/instrument/threads_service.h"
 #include "src/instrument/threads_sweep10mhz.h"
 #include "src/instrument/threads_sweepfft.h"
