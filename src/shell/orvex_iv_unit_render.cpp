@@ -4,6 +4,7 @@
 #include "src/display/directxbase.h"
 #include "src/display/display_list.h"
 #include "src/instrument/device_state.h"
+#include "src/shell/fingerunit.h"
 #include "src/shell/orvex_iv_unit.h"
 #include "src/shell/splashoutunit.h"
 
@@ -24,6 +25,7 @@ void TMainWin::OnIdleRender(bool& done) {
   // The screens' render hooks (fast-detect radar before the displays, the
   // bar graphs after them) join here with their screens.
   if (Displays != nullptr) Displays->RenderAll();
+  if (FingerFrame != nullptr) FingerFrame->RenderBarGraphs();
   XBase->EndScene();
   platform::Sleep(kRenderPauseMs);
   done = false;

@@ -69,15 +69,6 @@ class TUVLFSonarFrame : public TPendingScreen {
   explicit TUVLFSonarFrame(QWidget* owner) : TPendingScreen(owner, "UVLFSonarFrame", 4, 4) {}
 };
 
-class TUFingerFrame : public TPendingScreen {
- public:
-  explicit TUFingerFrame(QWidget* owner) : TPendingScreen(owner, "UFingerFrame", 6, 1) {}
-};
-class TUFingerCompareFrame : public TPendingScreen {
- public:
-  explicit TUFingerCompareFrame(QWidget* owner) : TPendingScreen(owner, "UFingerCompareFrame", 6, 2) {}
-};
-
 class TSelfCheckFrame : public TPendingScreen {
  public:
   explicit TSelfCheckFrame(QWidget* owner) : TPendingScreen(owner, "SelfCheckFrame", 8, 2) {}
