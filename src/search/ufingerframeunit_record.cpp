@@ -42,10 +42,8 @@ std::string NameOnly(const std::string& path) { return std::filesystem::path(pat
 
 // --- Start and Stop ----------------------------------------------------------
 
-void TUFingerFrame::OnStartButMouseDown() {
-  Panel1->SetColor(SearchButtonPanel::kPressedColor);
-  UsbTimer->SetEnabled(false);
-}
+// The panels paint their pressed colour themselves.
+void TUFingerFrame::OnStartButMouseDown() { UsbTimer->SetEnabled(false); }
 
 void TUFingerFrame::OnStartButMouseUp() {
   Panel1->SetColor(SearchButtonPanel::kColor);
@@ -118,7 +116,7 @@ void TUFingerFrame::StoreScanAsFinger() {
 
 // --- saving --------------------------------------------------------------------
 
-void TUFingerFrame::OnSavePanelMouseDown() { Panel2->SetColor(SearchButtonPanel::kPressedColor); }
+void TUFingerFrame::OnSavePanelMouseDown() {}
 
 void TUFingerFrame::OnSavePanelMouseUp() {
   Panel2->SetColor(SearchButtonPanel::kColor);
@@ -161,7 +159,7 @@ void TUFingerFrame::ShowSaveDialog() {
 
 // --- loading and comparing -------------------------------------------------------
 
-void TUFingerFrame::OnComparePanelMouseDown() { Panel3->SetColor(SearchButtonPanel::kPressedColor); }
+void TUFingerFrame::OnComparePanelMouseDown() {}
 
 void TUFingerFrame::OnComparePanelMouseUp() {
   Panel3->SetColor(SearchButtonPanel::kColor);
