@@ -1,9 +1,13 @@
 #include "src/search/finger_screen_parts.h"
 
+#include <QLabel>
+#include <QPixmap>
+
 #include "src/display/directxbase.h"
 #include "src/display/display_std.h"
 #include "src/display/renderobjects_bargraph.h"
 #include "src/instrument/buffers_normal.h"
+#include "src/skin/language_skin_tool.h"
 
 namespace finger {
 namespace {
@@ -14,6 +18,9 @@ constexpr int kSymbolX = 80, kSymbolY = 130;
 constexpr std::uint8_t kBarExtStyle = 3;
 constexpr int kBarX = 20, kAnalogBarY = 290, kDigitalBarY = 650, kBarLength = 960, kBarWidth = 12;
 constexpr std::uint32_t kBarMaximum = 15;
+constexpr int kOverviewGrid = 15;
+constexpr TColor kDigitalColour = 0xFFFF00;
+constexpr int kSkinBackgroundPanel = 3;
 
 }  // namespace
 
@@ -41,6 +48,22 @@ std::unique_ptr<StdDisplay> MakeDisplay(const char* title, DigitalBuffer* rows, 
 
 void SetRect(StdDisplay& display, int left, int top, int right, int bottom) {
   display.SetDisplayRect(left, top, right - left, bottom - top);
+}
+
+ProfileDisplays MakeProfileDisplays(DigitalBuffer* analog, DigitalBuffer* digital) {
+  ProfileDisplays displays{MakeDisplay("Analog", analog, kAnalogBins, kOverviewGrid),
+                           MakeDisplay("Digital", digital, kDigitalBins, kOverviewGrid)};
+  SetRect(*displays.Analog, 20, 20, 980, 300);
+  SetRect(*displays.Digital, 20, 360, 980, 660);
+  displays.Digital->CurveColor = kDigitalColour;
+  for (StdDisplay* display : {displays.Analog.get(), displays.Digital.get()})
+    display->CustomText("0 MHz", "7500 MHz", "15000 MHz");
+  return displays;
+}
+
+void ShowSkinBackground(QLabel& image) {
+  if (!Lang) return;
+  if (const QImage* picture = Lang->GetPanelBitmap(kSkinBackgroundPanel)) image.setPixmap(QPixmap::fromImage(*picture));
 }
 
 ProfileBars::ProfileBars()

@@ -4,6 +4,7 @@
 
 class BargarphLine;
 class DigitalBuffer;
+class QLabel;
 class StdDisplay;
 
 // The pieces both fingerprint screens are built of.
@@ -23,6 +24,18 @@ std::unique_ptr<StdDisplay> MakeDisplay(const char* title, DigitalBuffer* rows, 
 
 // Sets a display's rectangle from left, top, right and bottom.
 void SetRect(StdDisplay& display, int left, int top, int right, int bottom);
+
+// The two overviews both screens begin with, labelled 0 to 15000 MHz:
+// "Analog" over `analog` at (20, 20, 980, 300) and "Digital" over `digital`
+// in cyan at (20, 360, 980, 660).
+struct ProfileDisplays {
+  std::unique_ptr<StdDisplay> Analog;
+  std::unique_ptr<StdDisplay> Digital;
+};
+ProfileDisplays MakeProfileDisplays(DigitalBuffer* analog, DigitalBuffer* digital);
+
+// The screen's background: the skin's panel picture 3, while the skin exists.
+void ShowSkinBackground(QLabel& image);
 
 // The two anti-aliased green bars under the profiles' displays (maximum 15).
 struct ProfileBars {

@@ -1,7 +1,6 @@
 #include "src/search/ufingercompareframeunit.h"
 
 #include <QLabel>
-#include <QPixmap>
 #include <QResizeEvent>
 
 #include "platform/core/event.h"
@@ -22,7 +21,6 @@
 #include "src/search/search_button_panel.h"
 #include "src/services/app_dir.h"
 #include "src/services/log.h"
-#include "src/skin/language_skin_tool.h"
 
 namespace {
 
@@ -115,13 +113,9 @@ void TUFingerCompareFrame::KillBuffers() {
 
 void TUFingerCompareFrame::CreateDisplays() {
   GuardFatal("TUFingerCompareFrame::CreateDisplays", [&] {
-    AnalogDisplay = finger::MakeDisplay("Analog", AnalogScan.get(), kAnalogBins, 15);
-    finger::SetRect(*AnalogDisplay, 20, 20, 980, 300);
-    AnalogDisplay->CustomText("0 MHz", "7500 MHz", "15000 MHz");
-    DigitalDisplay = finger::MakeDisplay("Digital", DigitalScan.get(), kDigitalBins, 15);
-    finger::SetRect(*DigitalDisplay, 20, 360, 980, 660);
-    DigitalDisplay->CurveColor = kDigitalColour;
-    DigitalDisplay->CustomText("0 MHz", "7500 MHz", "15000 MHz");
+    finger::ProfileDisplays displays = finger::MakeProfileDisplays(AnalogScan.get(), DigitalScan.get());
+    AnalogDisplay = std::move(displays.Analog);
+    DigitalDisplay = std::move(displays.Digital);
   });
 }
 
@@ -134,10 +128,7 @@ void TUFingerCompareFrame::KillDisplays() {
 }
 
 void TUFingerCompareFrame::UpdateSkin() {
-  GuardFatal("TUFingerCompareFrame::UpdateSkin", [&] {
-    if (!Lang) return;
-    if (const QImage* picture = Lang->GetPanelBitmap(3)) Image->setPixmap(QPixmap::fromImage(*picture));
-  });
+  GuardFatal("TUFingerCompareFrame::UpdateSkin", [&] { finger::ShowSkinBackground(*Image); });
 }
 
 void TUFingerCompareFrame::UpdateFromIni() {

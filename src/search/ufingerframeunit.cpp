@@ -3,7 +3,6 @@
 #include "src/search/ufingerframeunit.h"
 
 #include <QLabel>
-#include <QPixmap>
 #include <QResizeEvent>
 
 #include "platform/core/event.h"
@@ -27,7 +26,6 @@
 #include "src/search/lent_volume_control.h"
 #include "src/search/search_button_panel.h"
 #include "src/services/log.h"
-#include "src/skin/language_skin_tool.h"
 
 namespace {
 
@@ -169,13 +167,9 @@ void TUFingerFrame::KillBuffers() {
 
 void TUFingerFrame::CreateDisplays() {
   GuardFatal("TUFingerFrame::CreateDisplays", [&] {
-    AnalogDisplay = finger::MakeDisplay("Analog", AnalogScan.get(), kAnalogBins, 15);
-    SetRect(*AnalogDisplay, 20, 20, 980, 300);
-    AnalogDisplay->CustomText("0 MHz", "7500 MHz", "15000 MHz");
-    DigitalDisplay = finger::MakeDisplay("Digital", DigitalScan.get(), kDigitalBins, 15);
-    SetRect(*DigitalDisplay, 20, 360, 980, 660);
-    DigitalDisplay->CurveColor = 0xFFFF00;
-    DigitalDisplay->CustomText("0 MHz", "7500 MHz", "15000 MHz");
+    finger::ProfileDisplays displays = finger::MakeProfileDisplays(AnalogScan.get(), DigitalScan.get());
+    AnalogDisplay = std::move(displays.Analog);
+    DigitalDisplay = std::move(displays.Digital);
     AudioFftDisplay = finger::MakeDisplay("Audio FFT", AudioFftBuffer.get(), 255, 10);
     SetRect(*AudioFftDisplay, 700, 360, 980, 660);
     AudioFftDisplay->CurveColor = 0xFFFF00;
@@ -202,10 +196,7 @@ void TUFingerFrame::KillDisplays() {
 }
 
 void TUFingerFrame::UpdateSkin() {
-  GuardFatal("TUFingerFrame::UpdateSkin", [&] {
-    if (!Lang) return;
-    if (const QImage* picture = Lang->GetPanelBitmap(3)) Image->setPixmap(QPixmap::fromImage(*picture));
-  });
+  GuardFatal("TUFingerFrame::UpdateSkin", [&] { finger::ShowSkinBackground(*Image); });
 }
 
 void TUFingerFrame::UpdateFromIni() {
