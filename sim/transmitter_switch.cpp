@@ -1,8 +1,7 @@
 // Transmitters switched on and off by the control API: a change in the room
 // between two measurements (for example two fingerprints).
 
-#include "device.h"
-#include "usb2.h"
+#include "instrument.h"
 
 namespace sim {
 
@@ -16,8 +15,3 @@ bool Instrument::SwitchTransmitter(const std::string& name, int state) {
 }
 
 }  // namespace sim
-
-extern "C" int SimSwitchTransmitter(const char* name, int state) {
-  if (name == nullptr) return 0;
-  return sim::Device::Get().Control([&](sim::Instrument& i) { return i.SwitchTransmitter(name, state) ? 1 : 0; });
-}

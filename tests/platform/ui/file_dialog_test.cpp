@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/ui/file_dialog.h"
@@ -9,19 +10,24 @@
 namespace {
 
 struct FilterCase {
+  const char* name;
   const char* forms;
   const char* qt;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
 
 class NameFilters : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(NameFilters, BecomeQtFilters) { EXPECT_EQ(platform::QtNameFilters(GetParam().forms), GetParam().qt); }
 
 INSTANTIATE_TEST_SUITE_P(Forms, NameFilters,
-                         testing::Values(FilterCase{"", ""}, FilterCase{"Fingerprint|*.fng", "Fingerprint (*.fng)"},
-                                         FilterCase{"Bilder|*.bmp;*.png|Alle|*.*",
+                         testing::Values(FilterCase{"empty", "", ""},
+                                         FilterCase{"one", "Fingerprint|*.fng", "Fingerprint (*.fng)"},
+                                         FilterCase{"two_with_patterns", "Bilder|*.bmp;*.png|Alle|*.*",
                                                     "Bilder (*.bmp *.png);;Alle (*.*)"},
-                                         FilterCase{"no bar", ""}));
+                                         FilterCase{"no_bar", "no bar", ""}),
+                         [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 class FileDialogTest : public testing::Test {
  protected:
