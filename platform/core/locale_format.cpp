@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace platform {
 namespace {
@@ -103,6 +104,8 @@ char LocaleDecimalSeparator() {
   if (separator.isEmpty() || separator.front().unicode() > 0x7F) return '.';
   return static_cast<char>(separator.front().unicode());
 }
+
+std::string FormatTwoDecimals(double value) { return FixedToText(value, 2); }
 
 std::string FloatToText(double value) {
   if (std::isnan(value)) return "NAN";
