@@ -133,6 +133,29 @@ TEST(FloatToTextTest, GeneralFormatInBothLocales) {
   }
 }
 
+TEST(FixedToTextTest, DecimalsAsTheFormatGivesThemInBothLocales) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* dot;
+    const char* comma;
+  };
+  const Case cases[] = {
+      {0.0, 1, "0.0", "0,0"},         {7500.0, 1, "7500.0", "7500,0"},   {433.9, 3, "433.900", "433,900"},
+      {-5.26, 1, "-5.3", "-5,3"},     {-0.04, 1, "0.0", "0,0"},          {1499.96, 1, "1500.0", "1500,0"},
+      {2.0, 0, "2", "2"},             {0.25, 1, "0.3", "0,3"},           {-1.005e15, 1, "-1005000000000000.0", "-1005000000000000,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dot);
+    {
+      ScopedLocale dot(Separator::Dot);
+      EXPECT_EQ(platform::FixedToText(c.value, c.decimals), c.dot);
+    }
+    ScopedLocale comma(Separator::Comma);
+    EXPECT_EQ(platform::FixedToText(c.value, c.decimals), c.comma);
+  }
+}
+
 TEST(TextToFloatTest, AcceptsOnlyTheLocaleNotation) {
   struct Case {
     const char* text;
