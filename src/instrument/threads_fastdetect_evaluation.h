@@ -42,6 +42,23 @@ void ApplyEvaluationStep(DigitalBuffer& buffer, const StageRows& stage, Evaluati
 // All four steps.
 void EvaluateStage(DigitalBuffer& buffer, const StageRows& stage);
 
+// Level i of `levels` into the `spread` bins of point i, the first point's
+// from `firstBin` (bins clamped to the row of `bins`); keepGoing() is asked
+// after every bin written, and false stops the spreading (returns false).
+template <typename KeepGoing>
+bool SpreadOnBins(float* row, int bins, const std::uint8_t* levels, int count, int spread, int firstBin,
+                  KeepGoing&& keepGoing) {
+  for (int i = 0; i < count; ++i) {
+    const auto level = static_cast<float>(levels[i]);
+    for (int j = 0; j < spread; ++j) {
+      const int bin = firstBin + i * spread + j;
+      row[bin < 0 ? 0 : (bin >= bins ? bins - 1 : bin)] = level;
+      if (!keepGoing()) return false;
+    }
+  }
+  return true;
+}
+
 // Over `count` values of `mask` in ascending order: a run starts at a value
 // of at least 1 and ends at the first later value that is not above 1; its
 // middle is (start + end) / 2. A run still open at the last value is

@@ -164,17 +164,9 @@ bool FastDetectScanThread::SweepFine() {
 
 bool FastDetectScanThread::Spread(const std::uint8_t* levels, int count, int spread, int firstBin) {
   DigitalBuffer& buffer = *ScanBuffer;
-  const int last = static_cast<int>(buffer.Count) - 1;
-  float* raw = buffer.Rows[fastdetect::kRawRow];
   return Locked([&] {
-    for (int i = 0; i < count; ++i) {
-      const auto level = static_cast<float>(levels[i]);
-      for (int j = 0; j < spread; ++j) {
-        raw[std::clamp(firstBin + i * spread + j, 0, last)] = level;
-        if (Terminated()) return false;
-      }
-    }
-    return true;
+    return fastdetect::SpreadOnBins(buffer.Rows[fastdetect::kRawRow], static_cast<int>(buffer.Count), levels, count,
+                                    spread, firstBin, [this] { return !Terminated(); });
   });
 }
 
