@@ -29,10 +29,10 @@ extern RadarMotion RadarState;
 
 // The radar of the fast-detect screen: grid, turning beam, a blip with
 // growing rings at bearing 0 while an alarm stands, and a mask around the
-// circle. Its textures are drawn once, with the display background
-// colour of that moment, written to the program folder's "meshes" folder
-// and loaded back; a folder that cannot be written has them loaded from
-// memory. Main thread only.
+// circle. Its textures are drawn once per run (when the screen is first
+// entered), with the display background colour of that moment, written to
+// the program folder's "meshes" folder and loaded back; a folder that
+// cannot be written has them loaded from memory. Main thread only.
 class FastDetectRadar {
  public:
   static constexpr double kCentreX = 800.0;

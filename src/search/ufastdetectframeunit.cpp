@@ -80,7 +80,6 @@ TFastDetectFrame::TFastDetectFrame(QWidget* owner) : QFrame(owner) {
     CreateDisplays();
     UpdateFromIni();
     StatusTimer = std::make_unique<platform::Timer>(kStatusMs, false, [this] { OnStatusTimer(); });
-    CreateRadarSprites();
     for (std::size_t k = 0; k < ProgressBars.size(); ++k) {
       ProgressBars[k] = std::make_unique<BargarphLine>(XBase, kBarX, kBarY[k], kBarLength, kBarWidth);
       ProgressBars[k]->Color = kBarColor;
@@ -239,6 +238,9 @@ void TFastDetectFrame::Enter() {
     if (IsEntered()) return;
     show();
     setEnabled(true);
+    // The radar's pictures take a while to draw and load: they are made
+    // when the screen is first shown, not with the main window.
+    if (!Radar) CreateRadarSprites();
     MainDisplay->ShowTexts();
     MainDisplay->PlaceTexts();
     if (StartResizeTimer) StartResizeTimer();

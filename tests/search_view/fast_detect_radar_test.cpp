@@ -75,6 +75,18 @@ TEST_F(RadarTest, TexturesAreWrittenToTheMeshFolderAndLoadedBack) {
   EXPECT_EQ(radar.Mask->Texture->Width(), 2048);
   EXPECT_EQ(radar.Point->Texture->Width(), 128);
   EXPECT_EQ(radar.Grid->Texture->Width(), 1024);
+
+  // The blip, a green point right of the centre, only while the alarm
+  // stands; without, grid and beam are what lies there.
+  const auto pureGreen = [](platform::gfx::Argb pixel) {
+    return ((pixel >> 16) & 0xFF) < 0x40 && Green(pixel) > 0xC0 && (pixel & 0xFF) < 0x40;
+  };
+  RadarState = RadarMotion{};  // the beam at bearing 0
+  const platform::gfx::Argb alarm = BlipPixel(radar, true);
+  EXPECT_TRUE(pureGreen(alarm)) << std::hex << alarm;
+  RadarState = RadarMotion{};
+  const platform::gfx::Argb quiet = BlipPixel(radar, false);
+  EXPECT_FALSE(pureGreen(quiet)) << std::hex << quiet;
 }
 
 TEST_F(RadarTest, AFolderThatCannotBeWrittenHasTheTexturesLoadedFromMemory) {
@@ -90,20 +102,6 @@ TEST_F(RadarTest, WithoutADeviceThereIsNothingToDraw) {
   EXPECT_FALSE(radar.HasGrid());
   radar.Render(true);  // does nothing
   EXPECT_FALSE(std::filesystem::exists(folder.File("radartmp.png")));
-}
-
-TEST_F(RadarTest, TheBlipShowsRightOfTheCentreOnlyWhileTheAlarmStands) {
-  FastDetectRadar radar(&base, 0, folder.Path());
-  ASSERT_TRUE(radar.HasGrid());
-  RadarState = RadarMotion{};  // the beam at bearing 0
-  const platform::gfx::Argb alarm = BlipPixel(radar, true);
-  RadarState = RadarMotion{};
-  const platform::gfx::Argb quiet = BlipPixel(radar, false);
-  const auto pureGreen = [](platform::gfx::Argb pixel) {
-    return ((pixel >> 16) & 0xFF) < 0x40 && Green(pixel) > 0xC0 && (pixel & 0xFF) < 0x40;
-  };
-  EXPECT_TRUE(pureGreen(alarm)) << std::hex << alarm;
-  EXPECT_FALSE(pureGreen(quiet)) << std::hex << quiet;  // grid and beam
 }
 
 }  // namespace

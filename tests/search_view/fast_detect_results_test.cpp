@@ -71,7 +71,7 @@ TEST_F(ResultPanelsTest, AnotherClickStopsTheListeningBeforeTheNextStarts) {
   testsupport::LeftClick(other);
   ASSERT_TRUE(Frame().ListenThread);
   EXPECT_NE(Frame().ListenThread, first);
-  EXPECT_TRUE(first->Finished());
+  EXPECT_TRUE(first->DoneEvent->IsSet());  // stopped before the next started
   EXPECT_DOUBLE_EQ(Tuning->CenterFrequency, other.Frequency * 1e6);
   EXPECT_EQ(MeasureState.load(), 0);
 }
