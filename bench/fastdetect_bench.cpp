@@ -11,22 +11,14 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
-#include <QApplication>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "bench/fastest_run.h"
-#include "bench/virtual_display.h"
+#include "bench/screen_bench_main.h"
 #include "harness/fast_detect/fast_detect_world.h"
-#include "platform/core/critical_section.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
@@ -81,20 +73,6 @@ Function SimulatorEntry(const char* name) {
 
 std::unique_ptr<fastdetectworld::FastDetectWorld> theWorld;
 
-// Serves the main thread without pause until `done` holds.
-bool ServeUntil(const std::function<bool()>& done) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
-  for (;;) {
-    {
-      std::lock_guard lock(*DeviceLock);
-      if (done()) return true;
-    }
-    if (Clock::now() > deadline) return false;
-    QCoreApplication::processEvents();
-    std::this_thread::yield();
-  }
-}
-
 void BM_FastDetectWholeCycle(benchmark::State& state) {
   TFastDetectFrame& screen = *theWorld->frame_;
   double scanSeconds = 0;
@@ -102,9 +80,11 @@ void BM_FastDetectWholeCycle(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     theWorld->PressStartStop();
-    if (!ServeUntil([&] { return !screen.ScanThread; })) return state.SkipWithError("the scan does not end");
+    if (!benchsupport::ServeUntil([&] { return !screen.ScanThread; }, kTimeoutMs))
+      return state.SkipWithError("the scan does not end");
     scanSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    if (!ServeUntil([&] { return !screen.SearchThread; })) return state.SkipWithError("the search does not end");
+    if (!benchsupport::ServeUntil([&] { return !screen.SearchThread; }, kTimeoutMs))
+      return state.SkipWithError("the search does not end");
     panels = screen.ResultPanels().size();
     state.PauseTiming();
     if (screen.Running) theWorld->PressStartStop();  // back to idle
@@ -132,20 +112,9 @@ bool SetUp(std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!benchsupport::EnsureDisplay(argc, argv)) return 1;
-  setenv("ORVEX_SIM_TIMING", "instant", 0);
-  int applicationArgc = 1;
-  QApplication application(applicationArgc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::string error;
-  if (!SetUp(error)) {
-    std::fprintf(stderr, "fastdetect_bench: %s\n", error.c_str());
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const bool ended = theWorld->Dismantle();
-  theWorld.reset();
-  return ended ? 0 : 1;
+  return benchsupport::RunScreenBenchmarks(argc, argv, "fastdetect_bench", SetUp, [] {
+    const bool ended = theWorld->Dismantle();
+    theWorld.reset();
+    return ended;
+  });
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "harness/common/program_globals.h"
 #include "src/search/ufastdetectframeunit.h"
 
 class QScrollArea;
@@ -35,8 +36,6 @@ class FastDetectWorld {
   void EnterScreen();
   // One left click on the Start/Stop button.
   void PressStartStop();
-  // The idle pass's part of the screen: radar, displays, progress bars.
-  void RenderFrame();
 
   QWidget host_;   // the display form
   QWidget panel_;  // the main window's user panel
@@ -44,6 +43,7 @@ class FastDetectWorld {
   QTreeWidget* listView_ = nullptr;
   std::unique_ptr<TFastDetectFrame> frame_;
   int resizeRequests_ = 0;
+  harness::ProgramGlobals globals_;
 };
 
 }  // namespace fastdetectworld

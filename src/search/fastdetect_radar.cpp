@@ -51,15 +51,6 @@ QPointF OnCircle(double angle, double radius) {
   return {kCentre - std::cos(angle) * radius, kCentre - std::sin(angle) * radius};
 }
 
-// A grey picture of `size` filled with `fill`, with a filled disc of
-// `radius` about `centre` in `disc`.
-std::unique_ptr<ZImage> GreyDisc(int size, int fill, int centre, unsigned radius, int disc) {
-  auto grey = std::make_unique<ZImage>(size, size, 1, ZImageType::Bits8);
-  grey->FillRect({0, 0, size, size}, fill * 0x010101);
-  grey->DrawEllipse(QPoint(centre, centre), radius, radius, disc * 0x010101, true);
-  return grey;
-}
-
 // Scaling (s x 0.75, s) about the origin, then a move to (x, y).
 Matrix Placed(double scale, double x, double y) {
   const auto s = static_cast<float>(scale);
@@ -188,19 +179,22 @@ void FastDetectRadar::CreateSignalSprite(ZXBase& base) {
 }
 
 void FastDetectRadar::CreateMaskSprite(ZXBase& base) {
-  ZImage picture(kMaskPicture, kMaskPicture, 4, ZImageType::Bits8);
-  picture.FillRect({0, 0, kMaskPicture, kMaskPicture}, background_);
-  const std::unique_ptr<ZImage> alpha = GreyDisc(kMaskPicture, 255, kMaskPicture / 2 - 1, 511, 0);
-  if (!picture.SetChannel(*alpha, 3)) return;
-  Mask = LoadPicture(base, picture, "masktmp.png");
+  Mask = DiscSprite(base, {kMaskPicture, background_, 255, 511, 0}, "masktmp.png");
 }
 
 void FastDetectRadar::CreatePointSprite(ZXBase& base) {
-  ZImage picture(kPointPicture, kPointPicture, 4, ZImageType::Bits8);
-  picture.FillRect({0, 0, kPointPicture, kPointPicture}, kPointColor);
-  const std::unique_ptr<ZImage> alpha = GreyDisc(kPointPicture, 0, kPointPicture / 2 - 1, 20, 255);
-  if (!picture.SetChannel(*alpha, 3)) return;
-  Point = LoadPicture(base, picture, "pointtmp.png");
+  Point = DiscSprite(base, {kPointPicture, kPointColor, 0, 20, 255}, "pointtmp.png");
+}
+
+std::unique_ptr<ZSprite> FastDetectRadar::DiscSprite(ZXBase& base, const DiscPicture& disc, const std::string& name) {
+  ZImage picture(disc.size, disc.size, 4, ZImageType::Bits8);
+  picture.FillRect({0, 0, disc.size, disc.size}, disc.color);
+  auto alpha = std::make_unique<ZImage>(disc.size, disc.size, 1, ZImageType::Bits8);
+  alpha->FillRect({0, 0, disc.size, disc.size}, disc.alpha * 0x010101);
+  const int centre = disc.size / 2 - 1;
+  alpha->DrawEllipse(QPoint(centre, centre), disc.radius, disc.radius, disc.discAlpha * 0x010101, true);
+  if (!picture.SetChannel(*alpha, 3)) return nullptr;
+  return LoadPicture(base, picture, name);
 }
 
 void FastDetectRadar::Render(bool alarm) {

@@ -61,6 +61,16 @@ class FastDetectRadar {
   void CreateSignalSprite(ZXBase& base);
   void CreateMaskSprite(ZXBase& base);
   void CreatePointSprite(ZXBase& base);
+  // A square picture of one colour whose opacity is `alpha` but for a disc
+  // of `radius` about its middle, where it is `discAlpha`.
+  struct DiscPicture {
+    int size;
+    TColor color;
+    int alpha;
+    unsigned radius;
+    int discAlpha;
+  };
+  std::unique_ptr<ZSprite> DiscSprite(ZXBase& base, const DiscPicture& disc, const std::string& name);
   // Saves the RGBA picture as `name` in the mesh folder and loads it into a
   // new sprite, from memory when the file cannot be written or read back.
   std::unique_ptr<ZSprite> LoadPicture(ZXBase& base, ZImage& picture, const std::string& name);

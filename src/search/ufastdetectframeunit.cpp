@@ -154,30 +154,34 @@ void TFastDetectFrame::KillBuffers() {
 
 void TFastDetectFrame::CreateDisplays() {
   GuardFatal("TFastDetectFrame::CreateDisplays", [&] {
-    MainDisplay = std::make_unique<StdDisplay>(XBase, kVirtualWidth, kVirtualHeight);
-    MainDisplay->SetDisplayRect(20, 10, 620, 350);
-    MainDisplay->GridCountX = 10;
-    MainDisplay->GridCountY = 8;
-    MainDisplay->SetTitle("Fast Detect");
-    MainDisplay->DigBuffer = ResultBuffer.get();
-    MainDisplay->Row = 9;
-    MainDisplay->Style = 3;
-    MainDisplay->FirstIndex = kIdleFirstPoint;
-    MainDisplay->LastIndex = kIdleLastPoint;
+    // Left, top, width and height in the 1024 x 768 space; the title; the
+    // row of the digital buffer drawn, its style and point window.
+    struct Plan {
+      int x, y, width, height;
+      const char* title;
+      DigitalBuffer* rows;
+      unsigned row;
+      std::uint8_t style;
+      int first, last;
+    };
+    const auto make = [](const Plan& plan) {
+      auto display = std::make_unique<StdDisplay>(XBase, kVirtualWidth, kVirtualHeight);
+      display->SetDisplayRect(plan.x, plan.y, plan.width, plan.height);
+      display->GridCountX = 10;
+      display->GridCountY = 8;
+      display->SetTitle(plan.title);
+      display->DigBuffer = plan.rows;
+      display->Row = plan.row;
+      display->Style = plan.style;
+      display->FirstIndex = plan.first;
+      display->LastIndex = plan.last;
+      return display;
+    };
+    MainDisplay = make({20, 10, 620, 350, "Fast Detect", ResultBuffer.get(), 9, 3, kIdleFirstPoint, kIdleLastPoint});
     MainDisplay->MoveSymbols(80, 130);
     MainDisplay->CustomText("0.0", "7500.0", "15000.0");
     mainDisplayLink_ = StdDisplayLink::To(MainDisplay.get());
-
-    SoundDisplay = std::make_unique<StdDisplay>(XBase, kVirtualWidth, kVirtualHeight);
-    SoundDisplay->SetDisplayRect(660, 10, 330, 350);
-    SoundDisplay->GridCountX = 10;
-    SoundDisplay->GridCountY = 8;
-    SoundDisplay->SetTitle("Sound Detect");
-    SoundDisplay->DigBuffer = SoundBuffer.get();
-    SoundDisplay->Row = 1;
-    SoundDisplay->Style = 2;
-    SoundDisplay->FirstIndex = 0;
-    SoundDisplay->LastIndex = 1024;
+    SoundDisplay = make({660, 10, 330, 350, "Sound Detect", SoundBuffer.get(), 1, 2, 0, 1024});
     SoundDisplay->ClampCurves = true;
   });
 }

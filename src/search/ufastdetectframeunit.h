@@ -167,10 +167,6 @@ class TFastDetectFrame : public QFrame {
   void ShowScanBuffers();
   void ShowPhaseLabels(bool shown);
   void ShowProgressBars();
-  // Hands a worker its fresh done event and an end handler that does
-  // nothing once the screen has gone.
-  void HandEnd(IOThreadBase& thread, std::shared_ptr<platform::Event>& done,
-               std::function<void(platform::Thread&)> handler);
   ResultPanel* AddResultPanel(QWidget& content, int& y, int sender, const char* kind, double mhz);
   double LevelAt(double mhz) const;
   bool SameSession(unsigned session) const { return session == session_; }
@@ -178,5 +174,6 @@ class TFastDetectFrame : public QFrame {
   std::shared_ptr<StdDisplayLink> mainDisplayLink_;
   unsigned session_ = 0;  // counts the stops and leaves
   bool leaving_ = false;
+  // Lets end handlers that are still queued know the screen has gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

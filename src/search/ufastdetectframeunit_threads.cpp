@@ -14,6 +14,7 @@
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/systemmath_matrix.h"
 #include "src/instrument/threads.h"
+#include "src/instrument/threads_screen_end.h"
 #include "src/search/search_button_panel.h"
 #include "src/search/ufastdetectframeunit.h"
 #include "src/services/instrument_sequence.h"
@@ -62,16 +63,6 @@ bool PrepareForScan() {
 }
 
 }  // namespace
-
-void TFastDetectFrame::HandEnd(IOThreadBase& thread, std::shared_ptr<platform::Event>& done,
-                               std::function<void(platform::Thread&)> handler) {
-  // A fresh event: a worker that outlived its stop keeps the old one.
-  done = std::make_shared<platform::Event>();
-  thread.DoneEvent = done;
-  thread.SetOnTerminate([alive = std::weak_ptr<int>(alive_), handler = std::move(handler)](platform::Thread& sender) {
-    if (!alive.expired()) handler(sender);
-  });
-}
 
 void TFastDetectFrame::StopWorkers() {
   ForgetWorker(ListenThread, nullptr);
@@ -176,7 +167,7 @@ void TFastDetectFrame::InitNewScan() {
 void TFastDetectFrame::StartScanThread() {
   MainDisplay->Commands->ClearAll();
   auto thread = std::make_shared<FastDetectScanThread>();
-  HandEnd(*thread, DoneEvent, [this](platform::Thread& sender) { OnScanThreadTerminate(&sender); });
+  HandOverEnd(*thread, DoneEvent, alive_, [this](platform::Thread& sender) { OnScanThreadTerminate(&sender); });
   thread->ScanBuffer = ResultBuffer;
   thread->Result = Result;
   thread->ViewDisplay = mainDisplayLink_;
@@ -206,7 +197,7 @@ void TFastDetectFrame::OnScanThreadTerminate(platform::Thread* sender) {
 void TFastDetectFrame::StartSearchThread() {
   GuardFatal("TFastDetectFrame::StartSearchThread", [&] {
     auto thread = std::make_shared<FastDetectSearchThread>();
-    HandEnd(*thread, DoneEvent, [this](platform::Thread& sender) { OnSearchThreadTerminate(&sender); });
+    HandOverEnd(*thread, DoneEvent, alive_, [this](platform::Thread& sender) { OnSearchThreadTerminate(&sender); });
     thread->WorkBuffer = SoundBuffer;
     thread->Result = Result;
     thread->HarmonicMatrix = TransmitterMatrix;
@@ -269,7 +260,7 @@ void TFastDetectFrame::ListenAt(double mhz) {
   auto thread = std::make_shared<SweepFFTThread>();
   thread->Levels = ListenSpectrum;
   thread->Spectrum = ListenFFT;
-  HandEnd(*thread, ListenDoneEvent, [this](platform::Thread& sender) { OnFFTThreadTerminate(&sender); });
+  HandOverEnd(*thread, ListenDoneEvent, alive_, [this](platform::Thread& sender) { OnFFTThreadTerminate(&sender); });
   thread->Mirror = true;
   thread->StartFrequency = kIfStartHz;
   thread->StopFrequency = kIfStopHz;

@@ -117,7 +117,9 @@ TEST_P(HarmonicTest, ConfirmedFineCandidatesBecomeTransmittersWithTheirHarmonics
   Reduced out;
   Reduce(result, out);
   EXPECT_EQ(Transmitters(out.harmonic), GetParam().transmitters);
-  if (out.harmonic.RowCount() > 0) EXPECT_EQ(out.harmonic.ColCount(), 15u);
+  if (out.harmonic.RowCount() > 0) {
+    EXPECT_EQ(out.harmonic.ColCount(), 15u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

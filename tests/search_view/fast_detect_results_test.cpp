@@ -49,8 +49,10 @@ TEST_F(ResultPanelsTest, AClickListensToTheResultAndWritesItIntoTuning) {
   EXPECT_FALSE(Frame().UsbTimer->Enabled());
   // The selected panel stands out; the others stay red.
   EXPECT_EQ(bug.palette().window().color(), QColor(0xF9, 0x98, 0x06));
-  for (ResultPanel* other : Frame().ResultPanels())
-    if (other != &bug) EXPECT_EQ(other->palette().window().color(), QColor(0xFF, 0, 0));
+  for (ResultPanel* other : Frame().ResultPanels()) {
+    if (other == &bug) continue;
+    EXPECT_EQ(other->palette().window().color(), QColor(0xFF, 0, 0));
+  }
   // The main display shows the 10 MHz around it, the sound display the
   // spectrum of its sound.
   EXPECT_EQ(Frame().MainDisplay->DigBuffer, nullptr);
@@ -71,7 +73,11 @@ TEST_F(ResultPanelsTest, AnotherClickStopsTheListeningBeforeTheNextStarts) {
   testsupport::LeftClick(other);
   ASSERT_TRUE(Frame().ListenThread);
   EXPECT_NE(Frame().ListenThread, first);
-  EXPECT_TRUE(first->DoneEvent->IsSet());  // stopped before the next started
+  // The first was stopped by the screen (its end handler cleared), not
+  // left running beside the second.
+  EXPECT_FALSE(first->HasOnTerminate());
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return first->Finished(); }, 60000));
+  EXPECT_FALSE(Frame().ListenThread->Finished());
   EXPECT_DOUBLE_EQ(Tuning->CenterFrequency, other.Frequency * 1e6);
   EXPECT_EQ(MeasureState.load(), 0);
 }

@@ -1,7 +1,5 @@
 // The fast-detect screen in the real main window: an instrument lost during
 // the search ends the program through the end splash.
-#include <QEvent>
-
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -18,19 +16,10 @@
 #include "tests/sim/sim_library.h"
 #include "tests/support/left_click.h"
 #include "tests/support/pump_until.h"
+#include "tests/support/show_watcher.h"
 
 namespace guishell {
 namespace {
-
-class ShownWatcher : public QObject {
- public:
-  explicit ShownWatcher(QWidget& widget) { widget.installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Show) shown = true;
-    return false;
-  }
-  bool shown = false;
-};
 
 TEST_F(MainWindowTest, AnInstrumentLostDuringTheFastDetectSearchEndsThroughTheEndSplash) {
   StartWindow();
@@ -48,7 +37,7 @@ TEST_F(MainWindowTest, AnInstrumentLostDuringTheFastDetectSearchEndsThroughTheEn
     ASSERT_TRUE(testsupport::PumpUntil([&] { return screen.SearchThread != nullptr; }, 60000));
     simtest::Library().SetFault("unplugged", 1);
   }
-  ShownWatcher splash(*SplashOut);
+  testsupport::ShowWatcher splash(*SplashOut);
   ASSERT_TRUE(RunMessageLoop(60000));
   EXPECT_FALSE(DeviceOk.load());
   EXPECT_TRUE(splash.shown);
