@@ -8,6 +8,7 @@
 #include "platform/core/event.h"
 #include "platform/core/timer.h"
 #include "src/display/directxbase.h"
+#include "src/display/display_ini_settings.h"
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
 #include "src/display/display_text.h"
@@ -44,17 +45,6 @@ constexpr double kPhaseFontSize = 18.0;
 constexpr TColor kPhaseTextColor = 0xFFFFFF;
 constexpr TColor kScrollBarColor = static_cast<TColor>(0x80000000);  // the system's scroll-bar colour
 constexpr int kStartFontHeight = 21;
-
-// The display settings of the INI file, as every screen copies them.
-void CopyIniSettings(StdDisplay& display) {
-  display.GridColor = Ini->GetGridColor();
-  display.GridAlpha = static_cast<std::uint8_t>(Ini->GetGridTransparence());
-  display.LineWidth = static_cast<float>(Ini->GetGridSize() * 0.1);
-  display.TextColor = Ini->GetDisplayTextColor();
-  display.ShowUnit = Ini->GetDisplayDims();
-  display.GenerateText();
-  display.BackgroundColor = Ini->GetDisplayBgColor();
-}
 
 }  // namespace
 
@@ -202,9 +192,8 @@ void TFastDetectFrame::KillRadarSprites() { Radar.reset(); }
 
 void TFastDetectFrame::UpdateFromIni() {
   GuardFatal("TFastDetectFrame::UpdateFromIni", [&] {
-    if (!Ini) return;
-    CopyIniSettings(*MainDisplay);
-    CopyIniSettings(*SoundDisplay);
+    CopyIniDisplaySettings(*MainDisplay);
+    CopyIniDisplaySettings(*SoundDisplay);
   });
 }
 
@@ -257,8 +246,7 @@ void TFastDetectFrame::Enter() {
       CheckAlarmTimer->SetEnabled(true);
     }
     if (!DeviceOk) return;
-    if (!(Hardware->SetFrontEnd(true, true, true, true, false, false, true) &&
-          Hardware->WriteControlExpander(131) && Hardware->SetVolume(180))) {
+    if (!PrepareSoundOutputs()) {
       DeviceOk = false;
       return;
     }

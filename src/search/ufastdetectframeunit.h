@@ -154,6 +154,9 @@ class TFastDetectFrame : public QFrame {
   void KillBuffers();
   void CreateDisplays();
   void KillDisplays();
+  // The speaker outputs on, the sound module's outputs and the volume of
+  // the search tones; false at the first failed step.
+  static bool PrepareSoundOutputs();
   // Stops every worker without touching the screen.
   void StopWorkers();
   void CreateRadarSprites();

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr std::uint16_t kSoundOutputs = 131;
-constexpr std::uint8_t kScanVolume = 180;
+constexpr std::uint8_t kSearchVolume = 180;
 constexpr double kIfStartHz = 22.3e6;
 constexpr double kIfStopHz = 32.3e6;
 constexpr double kIfStepHz = 1e4;
@@ -56,13 +56,12 @@ std::shared_ptr<Worker> ForgetWorker(std::shared_ptr<Worker>& worker, platform::
   return ended;
 }
 
-bool PrepareForScan() {
-  return Hardware->SetFrontEnd(true, true, true, true, false, false, true) &&
-         Hardware->WriteControlExpander(kSoundOutputs) && Hardware->SetVolume(kScanVolume) &&
-         Hardware->InitSpectrumMode();
-}
-
 }  // namespace
+
+bool TFastDetectFrame::PrepareSoundOutputs() {
+  return Hardware->SetFrontEnd(true, true, true, true, false, false, true) &&
+         Hardware->WriteControlExpander(kSoundOutputs) && Hardware->SetVolume(kSearchVolume);
+}
 
 void TFastDetectFrame::StopWorkers() {
   ForgetWorker(ListenThread, nullptr);
@@ -149,7 +148,7 @@ void TFastDetectFrame::InitNewScan() {
     bool prepared = false;
     {
       InstrumentSequence sequence;
-      prepared = PrepareForScan();
+      prepared = PrepareSoundOutputs() && Hardware->InitSpectrumMode();
     }
     if (!prepared) {
       DeviceOk = false;
