@@ -39,7 +39,8 @@ constexpr double kBlipStartScale = 0.2;
 constexpr double kBlipGrowth = 1.04;
 constexpr double kBlipLargestScale = 1.5;
 constexpr double kBlipFade = 5.0;
-constexpr int kAlphaKeep = 32;  // ring picture: greys above become opaque
+constexpr int kAlphaKeep = 32;
+constexpr TColor kNearBlack = 0x010101;  // ring picture: greys above become opaque
 
 QImage FilledPicture(int size, TColor background) {
   QImage picture(size, size, QImage::Format_RGB32);
@@ -179,7 +180,10 @@ void FastDetectRadar::CreateSignalSprite(ZXBase& base) {
 }
 
 void FastDetectRadar::CreateMaskSprite(ZXBase& base) {
-  Mask = DiscSprite(base, {kMaskPicture, background_, 255, 511, 0}, "masktmp.png");
+  // Textures load with opaque black as their transparent colour; the mask
+  // must stay opaque on a black background too, so it is a hair lighter.
+  const TColor cover = background_ == 0 ? kNearBlack : background_;
+  Mask = DiscSprite(base, {kMaskPicture, cover, 255, 511, 0}, "masktmp.png");
 }
 
 void FastDetectRadar::CreatePointSprite(ZXBase& base) {

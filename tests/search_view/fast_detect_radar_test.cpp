@@ -89,6 +89,36 @@ TEST_F(RadarTest, TexturesAreWrittenToTheMeshFolderAndLoadedBack) {
   EXPECT_FALSE(pureGreen(quiet)) << std::hex << quiet;
 }
 
+// On the default black background too, where opaque black is the texture
+// loader's transparent colour.
+TEST_F(RadarTest, TheMaskHidesTheGrownRingsOutsideTheRadarCircle) {
+  FastDetectRadar radar(&base, 0, folder.Path());
+  ASSERT_TRUE(radar.HasGrid());
+  // The blip's rings near their largest, the beam elsewhere.
+  constexpr double kRingScale = 1.4;
+  RadarState = RadarMotion{};
+  RadarState.BlipActive = true;
+  RadarState.BlipScale = kRingScale;
+  RadarState.BeamAngle = 3.0;
+  base.BeginScene();
+  radar.Render(true);
+  const std::vector<platform::gfx::Argb> pixels = base.Device->ReadBackBuffer();
+  base.EndScene();
+  const auto redNear = [&](double x, double y) {
+    for (int d = -4; d <= 4; ++d) {
+      const platform::gfx::Argb pixel = pixels[static_cast<size_t>(y + d) * 1024 + static_cast<size_t>(x + d)];
+      if (((pixel >> 16) & 0xFF) > 0x80 && Green(pixel) < 0x40) return true;
+    }
+    return false;
+  };
+  // The outer ring (radius 460 of its picture) about the blip: on the
+  // blip's row it lies inside the radar circle and shows; its top lies
+  // above the circle (whose top is 511 x 0.35 above the centre) and is covered.
+  const double blipX = FastDetectRadar::kCentreX + 180 * 0.35 * 0.75;
+  EXPECT_TRUE(redNear(blipX - 460 * 0.35 * 0.75 * kRingScale, FastDetectRadar::kCentreY));
+  EXPECT_FALSE(redNear(blipX, FastDetectRadar::kCentreY - 460 * 0.35 * kRingScale));
+}
+
 TEST_F(RadarTest, AFolderThatCannotBeWrittenHasTheTexturesLoadedFromMemory) {
   FastDetectRadar radar(&base, 0, folder.File("missing") + "/");
   EXPECT_TRUE(radar.HasGrid());
