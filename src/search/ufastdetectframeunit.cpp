@@ -119,10 +119,8 @@ TFastDetectFrame::~TFastDetectFrame() {
 
 void TFastDetectFrame::CreateBuffers() {
   GuardFatal("TFastDetectFrame::CreateBuffers", [&] {
-    PreviewBuffer = std::make_shared<DigitalBuffer>(kScanBins);
-    PreviewBuffer->SetRange(0.0f, static_cast<float>(kRangeHz), 0.0f, kLevelTop);
-    ResultBuffer = std::make_shared<DigitalBuffer>(kScanBins);
-    ResultBuffer->SetRange(0.0f, static_cast<float>(kRangeHz), 0.0f, kLevelTop);
+    PreviewBuffer = NewScanBuffer();
+    ResultBuffer = NewScanBuffer();
     SoundBuffer = std::make_shared<DigitalBuffer>(kSoundPoints);
     SoundBuffer->SetRange(0.0f, static_cast<float>(kSoundPoints), 0.0f, kSoundTop);
     ListenSpectrum = std::make_shared<NormalBuffer>(kListenPoints);
@@ -130,6 +128,12 @@ void TFastDetectFrame::CreateBuffers() {
     ListenFFT = std::make_shared<NormalBuffer>(kListenFftPoints);
     ListenFFT->SetRange(0.0f, static_cast<float>(kListenFftPoints), 0.0f, 1.0f);
   });
+}
+
+std::shared_ptr<DigitalBuffer> TFastDetectFrame::NewScanBuffer() {
+  auto buffer = std::make_shared<DigitalBuffer>(kScanBins);
+  buffer->SetRange(0.0f, static_cast<float>(kRangeHz), 0.0f, kLevelTop);
+  return buffer;
 }
 
 void TFastDetectFrame::KillBuffers() {

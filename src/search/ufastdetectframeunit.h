@@ -152,6 +152,8 @@ class TFastDetectFrame : public QFrame {
  private:
   void CreateBuffers();
   void KillBuffers();
+  // 300000 bins of 50 kHz over 0 to 15 GHz, levels 0 to 255.
+  static std::shared_ptr<DigitalBuffer> NewScanBuffer();
   void CreateDisplays();
   void KillDisplays();
   // The speaker outputs on, the sound module's outputs and the volume of

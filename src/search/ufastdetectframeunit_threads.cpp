@@ -122,8 +122,7 @@ void TFastDetectFrame::RenewResults() {
   TransmitterMatrix = std::make_shared<DoubleMatrixBase>();
   PairingMatrix = std::make_shared<DoubleMatrixBase>();
   SenderMatrix = std::make_shared<DoubleMatrixBase>();
-  ResultBuffer = std::make_shared<DigitalBuffer>(kScanBins);
-  ResultBuffer->SetRange(0.0f, 1.5e10f, 0.0f, 255.0f);
+  ResultBuffer = NewScanBuffer();
 }
 
 void TFastDetectFrame::ShowScanBuffers() {
