@@ -39,8 +39,8 @@ constexpr double kBlipStartScale = 0.2;
 constexpr double kBlipGrowth = 1.04;
 constexpr double kBlipLargestScale = 1.5;
 constexpr double kBlipFade = 5.0;
-constexpr int kAlphaKeep = 32;
-constexpr TColor kNearBlack = 0x010101;  // ring picture: greys above become opaque
+constexpr int kAlphaKeep = 32;  // ring picture: greys above become opaque
+constexpr TColor kNearBlack = 0x010101;
 
 QImage FilledPicture(int size, TColor background) {
   QImage picture(size, size, QImage::Format_RGB32);
