@@ -272,6 +272,9 @@ void TFastDetectFrame::Leave() {
     OnScanThreadTerminate(nullptr);
     OnSearchThreadTerminate(nullptr);
     leaving_ = false;
+    // A scan stopped here cannot go on: without an alarm the screen comes
+    // back idle, as after a search stopped without one.
+    ResetIfNoAlarm();
     ShowPhaseLabels(false);
     MainDisplay->HideTexts();
     if (Displays) Displays->Clear();

@@ -182,6 +182,27 @@ TEST_F(FastDetectScreenTest, LeavingDuringASearchWithoutAlarmComesBackIdle) {
   EXPECT_EQ(FastDetectActive, 0);
 }
 
+// Leaving (another menu, or the Auto button again) stops the scan; the
+// screen does not come back to a cycle that no worker carries on.
+TEST_F(FastDetectScreenTest, LeavingDuringTheScanComesBackIdle) {
+  EnterScreen();
+  PressStartStop();
+  ASSERT_TRUE(Frame().ScanThread);
+  Frame().Leave();
+  EXPECT_FALSE(Frame().ScanThread);
+  EXPECT_FALSE(Frame().SearchThread);
+  EXPECT_FALSE(Frame().BarsShown);
+  EXPECT_FALSE(Frame().StatusTimer->Enabled());
+  EnterScreen();
+  EXPECT_EQ(Caption(), "Start");
+  EXPECT_FALSE(Frame().Running);
+  EXPECT_EQ(FastDetectActive, 0);
+  EXPECT_FALSE(Frame().CheckAlarmTimer->Enabled());
+  ASSERT_TRUE(testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 60000));
+  EXPECT_FALSE(Frame().SearchThread);
+  EXPECT_TRUE(DeviceOk.load());
+}
+
 TEST_F(FastDetectScreenTest, EnterAndLeaveSwitchTheSoundOutputs) {
   EnterScreen();
   SimState state = simtest::Library().State();
