@@ -105,8 +105,6 @@ char LocaleDecimalSeparator() {
   return static_cast<char>(separator.front().unicode());
 }
 
-std::string FormatTwoDecimals(double value) { return FixedToText(value, 2); }
-
 std::string FloatToText(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";

@@ -31,13 +31,6 @@ class TUDiffFrame : public TPendingScreen {
   explicit TUDiffFrame(QWidget* owner) : TPendingScreen(owner, "UDiffFrame", 1, 6) {}
 };
 
-class TFastDetectFrame : public TPendingScreen {
- public:
-  explicit TFastDetectFrame(QWidget* owner) : TPendingScreen(owner, "FastDetectFrame", 2, 1) {}
-  // The main window's result list and scroll box, handed over by the menu.
-  QWidget* ListView = nullptr;
-  QWidget* ScrollBox = nullptr;
-};
 class TMobilFrame : public TPendingScreen {
  public:
   explicit TMobilFrame(QWidget* owner) : TPendingScreen(owner, "MobilFrame", 2, 4) {}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/image_button.h"
+#include "src/search/ufastdetectframeunit.h"
 #include "src/search/ufingerframeunit.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/services/iniservice.h"
@@ -24,7 +25,7 @@ class ScreenRecorder : public QObject {
   explicit ScreenRecorder(TMainWin& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
       if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr ||
-          dynamic_cast<TUFingerFrame*>(widget) != nullptr) {
+          dynamic_cast<TFastDetectFrame*>(widget) != nullptr || dynamic_cast<TUFingerFrame*>(widget) != nullptr) {
         widget->installEventFilter(this);
       }
     }
