@@ -25,8 +25,10 @@ struct Transmitter {
   double burst_period = 4.615e-3;  // digital: frame length, s
   double duty = 0.125;             // digital: share of the frame on the air
   double audio_gain = 1.0;         // bug: pick-up of the room sound
+  int switched = -1;               // SimSwitchTransmitter: 1 on, 0 off, -1 the schedule
 
   bool ActiveAt(double t) const {
+    if (switched >= 0) return switched != 0;
     if (repeat > 0) t = std::fmod(t, repeat);
     return t >= start && (stop < 0 || t < stop);
   }

@@ -20,12 +20,8 @@ std::string FloatToText(double value);
 // Fixed format with `decimals` digits (0 to 15) after the locale's decimal
 // separator, as the format strings "0.0", "0.00" and "0.000" give it
 // ("12.5", "-0.250"): halves rounded away from zero, no sign on a value that
-// rounds to zero. Huge values, infinities and NaN as the C library's "%.Nf"
-// writes them.
+// rounds to zero.
 std::string FixedToText(double value, int decimals);
-
-// The format "0.00": FixedToText with two decimals ("0.13" for 0.125).
-inline std::string FormatTwoDecimals(double value) { return FixedToText(value, 2); }
 
 // Strict float conversion: optional surrounding blanks, optional sign,
 // digits with at most one locale decimal separator, optional exponent

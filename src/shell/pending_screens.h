@@ -31,13 +31,6 @@ class TUDiffFrame : public TPendingScreen {
   explicit TUDiffFrame(QWidget* owner) : TPendingScreen(owner, "UDiffFrame", 1, 6) {}
 };
 
-class TFastDetectFrame : public TPendingScreen {
- public:
-  explicit TFastDetectFrame(QWidget* owner) : TPendingScreen(owner, "FastDetectFrame", 2, 1) {}
-  // The main window's result list and scroll box, handed over by the menu.
-  QWidget* ListView = nullptr;
-  QWidget* ScrollBox = nullptr;
-};
 class TMobilFrame : public TPendingScreen {
  public:
   explicit TMobilFrame(QWidget* owner) : TPendingScreen(owner, "MobilFrame", 2, 4) {}
@@ -51,15 +44,6 @@ class TUSilentFrame : public TPendingScreen {
 class TUVLFSpectFrame : public TPendingScreen {
  public:
   explicit TUVLFSpectFrame(QWidget* owner) : TPendingScreen(owner, "UVLFSpectFrame", 4, 1) {}
-};
-
-class TUFingerFrame : public TPendingScreen {
- public:
-  explicit TUFingerFrame(QWidget* owner) : TPendingScreen(owner, "UFingerFrame", 6, 1) {}
-};
-class TUFingerCompareFrame : public TPendingScreen {
- public:
-  explicit TUFingerCompareFrame(QWidget* owner) : TPendingScreen(owner, "UFingerCompareFrame", 6, 2) {}
 };
 
 class TSelfCheckFrame : public TPendingScreen {
