@@ -8,6 +8,7 @@
 
 #include "platform/ui/image_button.h"
 #include "src/search/ufastdetectframeunit.h"
+#include "src/search/locate_screen.h"
 #include "src/search/ufingerframeunit.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/services/iniservice.h"
@@ -25,7 +26,8 @@ class ScreenRecorder : public QObject {
   explicit ScreenRecorder(TMainWin& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
       if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr ||
-          dynamic_cast<TFastDetectFrame*>(widget) != nullptr || dynamic_cast<TUFingerFrame*>(widget) != nullptr) {
+          dynamic_cast<TFastDetectFrame*>(widget) != nullptr || dynamic_cast<TUFingerFrame*>(widget) != nullptr ||
+          dynamic_cast<TLocateScreen*>(widget) != nullptr) {
         widget->installEventFilter(this);
       }
     }
