@@ -251,14 +251,23 @@ std::vector<xcb_window_t> StackInside(QWidget& widget) {
   return stack;
 }
 
+// A shown top-level window with a view laid in it.
+struct ViewInWindow {
+  ViewInWindow(QSize windowSize, QRect viewGeometry) {
+    window.resize(windowSize);
+    view = new View(&window);
+    view->setGeometry(viewGeometry);
+    window.show();
+  }
+  QWidget window;
+  View* view = nullptr;  // owned by the window
+};
+
 // The frame goes to a window of its own inside the view, and a child widget
 // added to the view afterwards is a native window stacked above it.
 TEST(DeviceView, TheFrameWindowLiesUnderTheViewsChildren) {
-  QWidget window;
-  window.resize(600, 450);
-  auto* view = new View(&window);
-  view->setGeometry(40, 30, 512, 384);
-  window.show();
+  ViewInWindow shown(QSize(600, 450), QRect(40, 30, 512, 384));
+  View* view = shown.view;
   auto device = PresentBlock(*view);
   ASSERT_TRUE(device);
   auto* label = new QLabel("label", view);
@@ -273,12 +282,9 @@ TEST(DeviceView, TheFrameWindowLiesUnderTheViewsChildren) {
 }
 
 TEST(DeviceView, TheFrameWindowIsOnScreenOnlyWhileADeviceShowsFrames) {
-  QWidget window;
-  window.resize(300, 200);
-  auto* view = new View(&window);
-  view->setGeometry(0, 0, 300, 200);
-  window.show();
-  ASSERT_TRUE(testsupport::PumpUntil([&] { return window.windowHandle()->isExposed(); }));
+  ViewInWindow shown(QSize(300, 200), QRect(0, 0, 300, 200));
+  View* view = shown.view;
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return shown.window.windowHandle()->isExposed(); }));
   EXPECT_FALSE(view->OnScreen());  // the view's own background shows
   {
     auto device = PresentBlock(*view);
