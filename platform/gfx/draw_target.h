@@ -23,6 +23,11 @@ class DrawTarget2D {
   virtual void SetAntialias(bool on) = 0;
   // The polyline through `count` points; fewer than 2 draw nothing.
   virtual void DrawLine(const Vec2* points, int count, Argb color) = 0;
+  // `count` separate segments in one colour, segment i from ends[2i] to
+  // ends[2i + 1]: the picture DrawLine gives for each in turn.
+  virtual void DrawSegments(const Vec2* ends, int count, Argb color) {
+    for (int i = 0; i < count; ++i) DrawLine(ends + 2 * i, 2, color);
+  }
   // `pixels` (width x height, top row first) stretched onto the rectangle.
   virtual void StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
                              float bottom) = 0;
@@ -39,6 +44,7 @@ class DeviceDrawTarget final : public DrawTarget2D {
   float LineWidth() const override;
   void SetAntialias(bool on) override;
   void DrawLine(const Vec2* points, int count, Argb color) override;
+  void DrawSegments(const Vec2* ends, int count, Argb color) override;
   void StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
                      float bottom) override;
 

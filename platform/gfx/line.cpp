@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/gfx/batch_2d.h"
 #include "platform/gfx/device.h"
 
 namespace platform::gfx {
+
+namespace {
+
+// Pixel centres lie on whole coordinates; OpenGL's lie on halves.
+constexpr float kCentre = 0.5f;
+
+}  // namespace
 
 void Line::Draw(const Vec2* points, int count, Argb color) {
   if (!points || count < 2) return;
@@ -16,8 +24,6 @@ void Line::Draw(const Vec2* points, int count, Argb color) {
   // quad gets a pixel of fringe on each side that the shader fades out.
   const float reach = antialias_ ? halfWidth + 0.5f : std::max(halfWidth, 0.5f);
   const float coverageHalfWidth = antialias_ ? halfWidth : 0.0f;
-  // Pixel centres lie on whole coordinates; OpenGL's lie on halves.
-  constexpr float kCentre = 0.5f;
 
   // Wide polylines: segments reach half the width past their inner
   // joints (and past both ends of a closed line), so corners are filled.
@@ -48,6 +54,73 @@ void Line::Draw(const Vec2* points, int count, Argb color) {
     quads.insert(quads.end(), {a, b, c, b, d, c});
   }
   device_.Queue2D(nullptr, false, quads.data(), quads.size());
+}
+
+namespace {
+
+// The vertical reach of a segment between y0 and y1 in the coordinates of
+// its quad: the same edges Draw gives it (a segment of no length is the one
+// pixel it shows), so the rasteriser takes the same rows at either edge.
+struct RowSpan {
+  float from, to;
+};
+
+RowSpan SpanOf(float y0, float y1) {
+  if (y0 == y1) return {y0, y0 + 1.0f};
+  return {std::min(y0, y1) + kCentre, std::max(y0, y1) + kCentre};
+}
+
+bool Whole(float v) { return v == std::floor(v) && std::fabs(v) < 1e7f; }
+
+}  // namespace
+
+bool Line::DrawColumns(const Vec2* ends, int count, Argb color) {
+  // An odd width w covers the pixels within (w - 1) / 2 columns of the
+  // segment wholly: with antialiasing the fade reaches zero one pixel out.
+  const int spread = (static_cast<int>(width_) - 1) / 2;
+  if (count < 1 || (color >> 24) != 0xFFu || !Whole(width_) || static_cast<int>(width_) % 2 != 1) return false;
+  if (!Whole(ends[0].x)) return false;
+  const int left = static_cast<int>(ends[0].x);
+  thread_local std::vector<RowSpan> spans;
+  spans.resize(static_cast<size_t>(count));
+  float latestStart = -std::numeric_limits<float>::max(), earliestEnd = std::numeric_limits<float>::max();
+  for (int i = 0; i < count; ++i) {
+    const Vec2 a = ends[2 * i], b = ends[2 * i + 1];
+    if (a.x != b.x || a.x != static_cast<float>(left + i) || !Whole(a.y) || !Whole(b.y)) return false;
+    spans[i] = SpanOf(a.y, b.y);
+    latestStart = std::max(latestStart, spans[i].from);
+    earliestEnd = std::min(earliestEnd, spans[i].to);
+  }
+  // Spans that all meet one row: a pixel column's cover is one span, from
+  // the least start to the greatest end of the segments within reach.
+  if (latestStart > earliestEnd) return false;
+
+  thread_local std::vector<Vertex2D> quads;
+  quads.clear();
+  auto rectangle = [&](int x0, int x1, RowSpan rows) {
+    const auto l = static_cast<float>(x0), r = static_cast<float>(x1);
+    const float t = rows.from, b = rows.to;
+    const Vertex2D tl{l, t, 0, 0, color, 0, 0}, tr{r, t, 0, 0, color, 0, 0};
+    const Vertex2D bl{l, b, 0, 0, color, 0, 0}, br{r, b, 0, 0, color, 0, 0};
+    quads.insert(quads.end(), {tl, bl, tr, bl, br, tr});
+  };
+  // Neighbouring pixel columns of the same cover make one rectangle.
+  int runStart = 0;
+  RowSpan run{0.0f, 0.0f};
+  for (int p = -spread; p < count + spread; ++p) {
+    RowSpan cover{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    for (int i = std::max(0, p - spread); i <= std::min(count - 1, p + spread); ++i) {
+      cover.from = std::min(cover.from, spans[i].from);
+      cover.to = std::max(cover.to, spans[i].to);
+    }
+    if (p > -spread && cover.from == run.from && cover.to == run.to) continue;
+    if (p > -spread) rectangle(left + runStart, left + p, run);
+    runStart = p;
+    run = cover;
+  }
+  rectangle(left + runStart, left + count + spread, run);
+  device_.Queue2D(nullptr, false, quads.data(), quads.size());
+  return true;
 }
 
 }  // namespace platform::gfx

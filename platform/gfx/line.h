@@ -24,6 +24,13 @@ class Line {
   void End() {}
   // The polyline through `count` points; fewer than 2 draw nothing.
   void Draw(const Vec2* points, int count, Argb color);
+  // Vertical segments, ends[2i] to ends[2i + 1], one a column from left to
+  // right, of whole-pixel ends (a segment of no length is its one pixel), in
+  // an opaque colour, all reaching one common row: drawn as the rectangles
+  // of the pixels they cover, the same pixels as one line per segment when
+  // the width is odd (every pixel is then covered wholly or not at all).
+  // False, with nothing drawn, when the segments or the line are not so.
+  bool DrawColumns(const Vec2* ends, int count, Argb color);
 
  private:
   Device& device_;

@@ -77,6 +77,25 @@ float WindowMax(const LevelRow& row, std::int64_t from, std::int64_t to, float s
 
 Argb Opaque(TColor color) { return DisplayBase::D_RGBA(color, 255); }
 
+// The bars of one curve, collected and handed to the target in one draw
+// when they go out of scope.
+class BarSegments {
+ public:
+  BarSegments(platform::gfx::DrawTarget2D& target, Argb color) : target_(target), color_(color) { ends_.clear(); }
+  ~BarSegments() { target_.DrawSegments(ends_.data(), static_cast<int>(ends_.size() / 2), color_); }
+  BarSegments(const BarSegments&) = delete;
+  BarSegments& operator=(const BarSegments&) = delete;
+
+  void Add(float x, float y1, float y2) { ends_.insert(ends_.end(), {Vec2{x, y1}, Vec2{x, y2}}); }
+
+ private:
+  static thread_local std::vector<Vec2> ends_;
+  platform::gfx::DrawTarget2D& target_;
+  Argb color_;
+};
+
+thread_local std::vector<Vec2> BarSegments::ends_;
+
 }  // namespace
 
 CurvePainter::CurvePainter(platform::gfx::DrawTarget2D& target, std::vector<Vec2>& points, const PlotGeometry& plot)
@@ -167,12 +186,13 @@ void CurvePainter::InterpolatedLine(const LevelRow& row, LevelScale scale, Argb 
 
 void CurvePainter::WholeBars(const LevelRow& row, LevelScale scale, Argb color) {
   const float lower = static_cast<float>(LowerEdge());
+  BarSegments bars(target_, color);
   if (static_cast<std::int64_t>(row.count) > plot_.width) {
     const ReducedWindow window = WholeWindow(row);
     for (int c = 0; c + 1 < plot_.width; ++c) {
       const auto from = static_cast<std::int64_t>(c * window.r);
       const int top = Y(WindowMax(row, from, from + window.k), scale);
-      Segment(X(c), static_cast<float>(top), lower, color);
+      bars.Add(X(c), static_cast<float>(top), lower);
       NoteCentre(c, top);
     }
     return;
@@ -180,7 +200,7 @@ void CurvePainter::WholeBars(const LevelRow& row, LevelScale scale, Argb color) 
   const double step = plot_.width > 0 ? static_cast<double>(row.count) / plot_.width : 0.0;
   for (int c = 0; c < plot_.width; ++c) {
     const int top = Y(row.At(static_cast<std::int64_t>(step * c)), scale);
-    Segment(X(c), static_cast<float>(top), lower, color);
+    bars.Add(X(c), static_cast<float>(top), lower);
     NoteCentre(c, top);
   }
 }
@@ -199,12 +219,13 @@ void CurvePainter::ExtendedLine(const LevelRow& row, Argb color) {
 
 void CurvePainter::ExtendedBars(const LevelRow& row, Argb color, bool clamp) {
   const float lower = static_cast<float>(LowerEdge());
+  BarSegments bars(target_, color);
   for (int c = 0; c + 1 < plot_.width; ++c) {
     std::int64_t i0, i1;
     VisibleWindow(c, i0, i1);
     float top = static_cast<float>(Y255(ColumnValue(row, i0, i1)));
     if (clamp) top = ClampRow(top);
-    Segment(X(c), lower, top, color);
+    bars.Add(X(c), lower, top);
     NoteCentre(c, static_cast<int>(top));
   }
 }
