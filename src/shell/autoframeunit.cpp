@@ -4,7 +4,8 @@
 
 namespace {
 
-void LeaveIfShown(TPendingScreen& screen) {
+template <typename Screen>
+void LeaveIfShown(Screen& screen) {
   if (!screen.isHidden()) screen.Leave();
 }
 

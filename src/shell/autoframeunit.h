@@ -1,6 +1,8 @@
 #pragma once
 
 #include "src/shell/menu_frame.h"
+#include "src/search/umobilframeunit.h"
+#include "src/search/usilentframeunit.h"
 #include "src/shell/pending_screens.h"
 
 // The Auto menu: fast detection, the mobile-band detector and the

@@ -38,14 +38,6 @@ class TFastDetectFrame : public TPendingScreen {
   QWidget* ListView = nullptr;
   QWidget* ScrollBox = nullptr;
 };
-class TMobilFrame : public TPendingScreen {
- public:
-  explicit TMobilFrame(QWidget* owner) : TPendingScreen(owner, "MobilFrame", 2, 4) {}
-};
-class TUSilentFrame : public TPendingScreen {
- public:
-  explicit TUSilentFrame(QWidget* owner) : TPendingScreen(owner, "USilentFrame", 2, 5) {}
-};
 
 class TUSonarFrame : public TPendingScreen {
  public:
@@ -60,10 +52,6 @@ class TUDigFieldLocateFrame : public TPendingScreen {
   explicit TUDigFieldLocateFrame(QWidget* owner) : TPendingScreen(owner, "UDigFieldLocateFrame", 3, 3) {}
 };
 
-class TUVLFSpectFrame : public TPendingScreen {
- public:
-  explicit TUVLFSpectFrame(QWidget* owner) : TPendingScreen(owner, "UVLFSpectFrame", 4, 1) {}
-};
 class TUVLFSonarFrame : public TPendingScreen {
  public:
   explicit TUVLFSonarFrame(QWidget* owner) : TPendingScreen(owner, "UVLFSonarFrame", 4, 4) {}

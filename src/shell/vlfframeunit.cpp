@@ -1,9 +1,16 @@
 #include "src/shell/vlfframeunit.h"
 
+#include "platform/core/timer.h"
 #include "platform/ui/image_button.h"
+#include "src/shell/lent_volume_frame.h"
+#include "src/shell/orvex_iv_unit.h"
 
 TVlfFrame::TVlfFrame(QWidget* owner) : TMenuFrame(owner, "VlfFrame", 4, 4) {
   UVLFSpectFrame = CreateScreen<TUVLFSpectFrame>();
+  UVLFSpectFrame->VolumeControl = &LentVolumeFrame::Instance();
+  UVLFSpectFrame->StartResizeTimer = [] {
+    if (ResizeTimer != nullptr) ResizeTimer->SetEnabled(true);
+  };
   UVLFSonarFrame = CreateScreen<TUVLFSonarFrame>();
   Button(2)->setEnabled(false);
   Button(3)->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/shell/menu_frame.h"
+#include "src/search/uvlfspectframeunit.h"
 #include "src/shell/pending_screens.h"
 
 // The VLF menu: the VLF spectrum and the VLF sonar; buttons 2 and 3 are
