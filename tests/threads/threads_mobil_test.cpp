@@ -49,19 +49,18 @@ struct HandsetCase {
 
 class MobilHandset : public Mobil, public testing::WithParamInterface<HandsetCase> {};
 
-// The handset starts talking a few seconds after the worker has measured
-// its noise reference.
+// The handset starts talking after the worker has measured its noise
+// reference: the test moves the scene clock to its start.
 TEST_P(MobilHandset, RaisesItsBandsAlarmWhenItStarts) {
   const HandsetCase c = GetParam();
   LoadScene(std::string("[transmitter handset]\nfrequency = ") + c.frequency +
-            "\nlevel = 30 dB\nkind = digital\nstart = 3 s\nburst_period = 4.615 ms\nduty = 0.125\n");
+            "\nlevel = 30 dB\nkind = digital\nstart = 1000 s\nburst_period = 4.615 ms\nduty = 0.125\n");
   auto thread = StartMobil();
   ASSERT_TRUE(WaitForPasses(*thread, 1));
-  ASSERT_LT(simtest::Library().SceneTime(), 3.0);
   for (const Alarm& alarm : alarms_) EXPECT_EQ(alarm->load(), 0);
 
+  simtest::Library().AdvanceTime(1000);
   ASSERT_TRUE(testsupport::PumpUntil([&] { return alarms_[c.band]->load() == 1; }, 60000));
-  EXPECT_GE(simtest::Library().SceneTime(), 3.0);
   for (int band = 0; band < 3; ++band)
     if (band != c.band) EXPECT_EQ(alarms_[band]->load(), 0) << "band " << band;
   const DigitalBuffer* buffers[] = {thread->BufferGSM900.get(), thread->BufferGSM1800.get(),
