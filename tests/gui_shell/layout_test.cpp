@@ -92,8 +92,9 @@ TEST_F(MainWindowTest, HalfNotchesAddUp) {
 TEST_F(MainWindowTest, TheWheelReachesTheVlfSpectrum) {
   StartWindow();
   window_->MainBut[3]->Click();
+  ASSERT_EQ(window_->VlfFrame->UVLFSpectFrame->VlfSpan, 5e6);
   TurnWheel(*DisplayForm, -120);
-  EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->WheelNotches, 1);
+  EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->VlfSpan, 2e6);
   EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->WheelNotches, 0);
 }
 

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "platform/ui/image_button.h"
+#include "src/search/umobilframeunit.h"
+#include "src/search/usilentframeunit.h"
+#include "src/search/uvlfspectframeunit.h"
 #include "src/shell/analyzerframeunit.h"
+#include "src/shell/autoframeunit.h"
 #include "src/services/iniservice.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screen.h"
@@ -22,7 +26,9 @@ class ScreenRecorder : public QObject {
  public:
   explicit ScreenRecorder(TMainWin& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr) {
+      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr ||
+          dynamic_cast<TUVLFSpectFrame*>(widget) != nullptr || dynamic_cast<TMobilFrame*>(widget) != nullptr ||
+          dynamic_cast<TUSilentFrame*>(widget) != nullptr) {
         widget->installEventFilter(this);
       }
     }
@@ -83,6 +89,17 @@ TEST_F(MainWindowTest, ThePressedAnalyzerButtonEntersItsViewAgain) {
   window_->AnalyzerFrame->Button(1)->Click();
   EXPECT_TRUE(recorder.events.empty());
   EXPECT_TRUE(window_->AnalyzerFrame->UAnalyzerFrame->isVisible());
+}
+
+TEST_F(MainWindowTest, AutoMenuSwitchesBetweenFastDetectionAndTheMobileBands) {
+  StartWindow();
+  window_->MainBut[1]->Click();
+  ScreenRecorder recorder(*window_);
+  window_->AutoFrame->Button(4)->Click();
+  window_->AutoFrame->Button(1)->Click();
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"leave FastDetectFrame", "enter MobilFrame",
+                                                       "leave MobilFrame", "enter FastDetectFrame"}));
+  EXPECT_EQ(window_->AutoFrame->MobilFrame->Worker, nullptr);
 }
 
 TEST_F(MainWindowTest, DisabledAndHiddenFrameButtonsRaiseNoClick) {

@@ -68,7 +68,7 @@ TEST_P(MobilHandset, RaisesItsBandsAlarmWhenItStarts) {
   std::lock_guard lock(*DeviceLock);
   const DigitalBuffer& rows = *buffers[c.band];
   const int peak = PeakIndex(rows.Rows[MobilThread::kLevelRow], 0, static_cast<int>(rows.Count));
-  EXPECT_NEAR(peak, c.channel, 3);
+  EXPECT_NEAR(peak, c.channel, 6);  // a burst seen through the 2 MHz filter
   EXPECT_GT(rows.Rows[MobilThread::kLevelRow][peak], rows.Rows[MobilThread::kThresholdRow][peak]);
 }
 
