@@ -248,16 +248,7 @@ void TMobilFrame::HandOverSensitivities(MobilThread& worker) {
 }
 
 void TMobilFrame::OnMobilThreadTerminate(platform::Thread* sender) {
-  GuardFatal("TMobilFrame::OnMobilThreadTerminate", [&] {
-    if (sender) {
-      HandleWorkerEnd(*sender);
-      if (Worker.get() == sender) Worker.reset();
-      return;
-    }
-    std::shared_ptr<IOThreadBase> stopping = std::move(Worker);
-    Worker.reset();
-    StopWorkerThread(stopping);
-  });
+  GuardFatal("TMobilFrame::OnMobilThreadTerminate", [&] { EndOrStopWorker(Worker, sender); });
 }
 
 void TMobilFrame::OnTBSensitivityChange() {

@@ -243,16 +243,7 @@ void TUVLFSpectFrame::StartSweepThread() {
 }
 
 void TUVLFSpectFrame::OnSweepThreadTerminate(platform::Thread* sender) {
-  GuardFatal("TUVLFSpectFrame::OnSweepThreadTerminate", [&] {
-    if (sender) {
-      HandleWorkerEnd(*sender);
-      if (SweepThread.get() == sender) SweepThread.reset();
-      return;
-    }
-    std::shared_ptr<IOThreadBase> stopping = std::move(SweepThread);
-    SweepThread.reset();
-    StopWorkerThread(stopping);
-  });
+  GuardFatal("TUVLFSpectFrame::OnSweepThreadTerminate", [&] { EndOrStopWorker(SweepThread, sender); });
 }
 
 void TUVLFSpectFrame::UpdateVolume(std::uint8_t volume) {
