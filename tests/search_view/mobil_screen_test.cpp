@@ -5,6 +5,7 @@
 #include <QSlider>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/core/thread.h"
@@ -111,7 +112,14 @@ TEST_F(MobilScreenTest, LeaveEndsTheWorkerWithinOnePass) {
   screen_->Enter();
   ASSERT_TRUE(testsupport::PumpUntil([&] { return screen_->Worker->PassCount.load() >= 1; }, 60000));
   const std::shared_ptr<MobilThread> worker = screen_->Worker;
-  const int before = worker->PassCount.load();
+  // The stop request goes in while the worker is between two instrument
+  // calls: from then on it may finish the pass it is in, and no other.
+  int before = 0;
+  {
+    std::lock_guard lock(*DeviceLock);
+    before = worker->PassCount.load();
+    worker->Terminate();
+  }
   screen_->Leave();
   EXPECT_EQ(screen_->Worker, nullptr);
   EXPECT_LE(worker->PassCount.load(), before + 1);

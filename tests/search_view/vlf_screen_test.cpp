@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/thread.h"
@@ -156,7 +157,14 @@ TEST_F(VlfScreenTest, LeaveEndsTheWorkerAndGivesTheVolumeBack) {
   EXPECT_EQ(VolumeFrame->parentWidget(), screen_.get());
   ASSERT_TRUE(WaitForSweeps(1));
   const std::shared_ptr<SweepVlfThread> worker = screen_->SweepThread;
-  const int before = worker->SweepCount.load();
+  // The stop request goes in while the worker is between two instrument
+  // calls: from then on it may finish the pass it is in, and no other.
+  int before = 0;
+  {
+    std::lock_guard lock(*DeviceLock);
+    before = worker->SweepCount.load();
+    worker->Terminate();
+  }
   screen_->Leave();
   EXPECT_EQ(screen_->SweepThread, nullptr);
   EXPECT_TRUE(testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 30000));

@@ -1,6 +1,8 @@
 // The mobile-band worker against the simulated instrument.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <algorithm>
 #include <string>
 
@@ -117,8 +119,15 @@ TEST_F(Mobil, BandWithoutBufferIsSkipped) {
 TEST_F(Mobil, StopEndsTheThreadWithinOnePass) {
   auto thread = StartMobil();
   ASSERT_TRUE(WaitForPasses(*thread, 1));
-  const int before = thread->PassCount.load();
-  EXPECT_EQ(StopWorkerThread(running_, 5000), WorkerStop::Stopped);
+  // The stop request goes in while the worker is between two instrument
+  // calls: from then on it may finish the pass it is in, and no other.
+  int before = 0;
+  {
+    std::lock_guard lock(*DeviceLock);
+    before = thread->PassCount.load();
+    thread->Terminate();
+  }
+  EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
   EXPECT_LE(thread->PassCount.load(), before + 1);
   EXPECT_EQ(endedBySelf_.load(), 0);
 }

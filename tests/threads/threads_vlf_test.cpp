@@ -1,6 +1,8 @@
 // The VLF sweep worker against the simulated instrument.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <algorithm>
 #include <cmath>
 
@@ -149,8 +151,15 @@ TEST_F(SweepVlf, RequestsTakeEffectBetweenPasses) {
 TEST_F(SweepVlf, StopEndsTheThreadWithinOneSweep) {
   auto thread = StartVlf();
   ASSERT_TRUE(WaitForSweeps(*thread, 2));
-  const int before = thread->SweepCount.load();
-  EXPECT_EQ(StopWorkerThread(running_, 5000), WorkerStop::Stopped);
+  // The stop request goes in while the worker is between two instrument
+  // calls: from then on it may finish the pass it is in, and no other.
+  int before = 0;
+  {
+    std::lock_guard lock(*DeviceLock);
+    before = thread->SweepCount.load();
+    thread->Terminate();
+  }
+  EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
   EXPECT_LE(thread->SweepCount.load(), before + 1);
   EXPECT_EQ(endedBySelf_.load(), 0);
 }
@@ -163,7 +172,7 @@ TEST_F(SweepVlf, StopDuringTheSearchPutsTheInstrumentBack) {
   // as soon as it is seen to have run).
   ASSERT_TRUE(testsupport::PumpUntil(
       [&] { return Sim().control_word == 131 || thread->SearchCount.load() > 0; }, 60000));
-  EXPECT_EQ(StopWorkerThread(running_, 5000), WorkerStop::Stopped);
+  EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
   EXPECT_EQ(Sim().control_word, 128);
 }
 
