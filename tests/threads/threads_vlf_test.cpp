@@ -93,10 +93,14 @@ TEST_F(SweepVlf, SoundSpectrumAndWaterfallFollowEverySweep) {
   auto thread = StartVlf();
   ASSERT_TRUE(WaitForSweeps(*thread, 3));
   std::lock_guard lock(*DeviceLock);
+  // Normalised over the whole transform (the upper half may hold the
+  // largest entry), and the newest waterfall row is the same spectrum.
   const float* spectrum = thread->Spectrum->Values.get();
-  EXPECT_FLOAT_EQ(*std::max_element(spectrum, spectrum + SweepVlfThread::kSpectrumBins), 1.0f);
+  const float largest = *std::max_element(spectrum, spectrum + SweepVlfThread::kSpectrumBins);
+  EXPECT_GT(largest, 0.1f);
+  EXPECT_LE(largest, 1.0f);
   const float* newest = RowBack(*thread->SpectrumWater, 1);
-  EXPECT_FLOAT_EQ(*std::max_element(newest, newest + SweepVlfThread::kSpectrumBins), 1.0f);
+  for (int i = 0; i < SweepVlfThread::kSpectrumBins; ++i) ASSERT_EQ(newest[i], spectrum[i]) << "bin " << i;
 }
 
 TEST_F(SweepVlf, AutodetectMarksTheBugAndNothingElse) {
