@@ -22,8 +22,6 @@ std::string FloatToText(double value);
 // ("12.5", "-0.250"): halves rounded away from zero, no sign on a value that
 // rounds to zero.
 std::string FixedToText(double value, int decimals);
-// The format "0.00": FixedToText with two decimals ("0.13" for 0.125).
-inline std::string FormatTwoDecimals(double value) { return FixedToText(value, 2); }
 
 // Strict float conversion: optional surrounding blanks, optional sign,
 // digits with at most one locale decimal separator, optional exponent

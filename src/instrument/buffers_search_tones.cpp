@@ -1,5 +1,10 @@
 #include "src/instrument/buffers_search_tones.h"
 
+#include <mutex>
+
+#include "src/instrument/device_state.h"
+#include "src/instrument/inout_iocontrol.h"
+
 std::unique_ptr<SoundBufferBase> MakeSearchToneSequence() {
   auto sequence = std::make_unique<SoundBufferBase>(kSearchToneSamples);
   SoundBufferBase tone(kSearchToneSamples);
@@ -13,4 +18,10 @@ std::unique_ptr<SoundBufferBase> MakeSearchToneSequence() {
   sequence->EndAtCentre();
   sequence->ExchangeBytes();
   return sequence;
+}
+
+bool StoreSearchTones() {
+  const std::unique_ptr<SoundBufferBase> tones = MakeSearchToneSequence();
+  std::lock_guard lock(*DeviceLock);
+  return Hardware->StoreSound(tones.get(), 0, 0);
 }

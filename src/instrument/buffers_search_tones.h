@@ -20,3 +20,8 @@ constexpr double SearchToneHz(int k) { return kFirstSearchToneHz + kSearchToneSt
 // The five tones one after the other (15360 samples, 120 blocks of 128), the
 // last sample at silence, in the byte order of the instrument's sound memory.
 std::unique_ptr<SoundBufferBase> MakeSearchToneSequence();
+
+// Builds the sequence and stores it in sound bank 0 from block 0, under
+// DeviceLock, for a worker that plays it while it listens; false when the
+// transfer failed.
+bool StoreSearchTones();

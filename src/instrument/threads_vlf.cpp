@@ -28,17 +28,10 @@ bool SetFrontEndForSpeaker() { return Hardware->SetFrontEnd(true, true, true, fa
 
 SweepVlfThread::SweepVlfThread() {
   Hardware->StartTimer();
-  if (!CreateSearchTones()) SetError("SweepVlfThread::CreateSearchTones");
+  if (!GuardFatal("SweepVlfThread::SweepVlfThread", StoreSearchTones)) SetError("SweepVlfThread: search tones");
 }
 
 SweepVlfThread::~SweepVlfThread() = default;
-
-bool SweepVlfThread::CreateSearchTones() {
-  return GuardFatal("SweepVlfThread::CreateSearchTones", [&] {
-    const std::unique_ptr<SoundBufferBase> tones = MakeSearchToneSequence();
-    return Locked([&] { return Hardware->StoreSound(tones.get(), 0, 0); });
-  });
-}
 
 void SweepVlfThread::Body() {
   if (!Buffer || Failed.load()) return;

@@ -74,7 +74,6 @@ class SweepVlfThread : public IOThreadBase {
  private:
   enum class Request { kNone, kVolume, kRetune, kSpan };
 
-  bool CreateSearchTones();
   // One pass; false when the thread ends (failed).
   bool RunPass();
   Request TakeNextRequest(std::uint8_t& volume, double& value);

@@ -30,3 +30,10 @@ void SearchButtonPanel::mousePressEvent(QMouseEvent*) {
 void SearchButtonPanel::mouseReleaseEvent(QMouseEvent*) {
   if (OnMouseUp) OnMouseUp();
 }
+
+void SearchButtonPanel::SetTextColor(int bgr) {
+  textColor_ = bgr;
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, ToQColor(textColor_));
+  setPalette(colours);
+}

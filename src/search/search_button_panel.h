@@ -15,6 +15,8 @@ class SearchButtonPanel : public QLabel {
   SearchButtonPanel(QWidget* parent, const QString& caption, int fontCellHeight, int textColor);
 
   void SetColor(int bgr);
+  // The caption's colour, as a switch that is on blinks it.
+  void SetTextColor(int bgr);
 
   std::function<void()> OnMouseDown;
   std::function<void()> OnMouseUp;

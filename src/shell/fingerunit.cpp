@@ -1,10 +1,24 @@
 #include "src/shell/fingerunit.h"
 
+#include "platform/core/timer.h"
 #include "platform/ui/image_button.h"
+#include "src/shell/lent_volume_frame.h"
+#include "src/shell/orvex_iv_unit.h"
+
+namespace {
+
+void StartResizeTimer() {
+  if (ResizeTimer != nullptr) ResizeTimer->SetEnabled(true);
+}
+
+}  // namespace
 
 TFingerFrame::TFingerFrame(QWidget* owner) : TMenuFrame(owner, "FingerFrame", 6, 5) {
   UFingerFrame = CreateScreen<TUFingerFrame>();
+  UFingerFrame->VolumeControl = &LentVolumeFrame::Instance();
+  UFingerFrame->StartResizeTimer = StartResizeTimer;
   UFingerCompareFrame = CreateScreen<TUFingerCompareFrame>();
+  UFingerCompareFrame->StartResizeTimer = StartResizeTimer;
   for (int k = 2; k <= 5; ++k) Button(k)->hide();
 }
 
@@ -27,6 +41,11 @@ void TFingerFrame::OnButton(int k) {
     UFingerFrame->Leave();
     UFingerCompareFrame->Enter();
   }
+}
+
+void TFingerFrame::RenderBarGraphs() {
+  UFingerFrame->RenderBarGraphs();
+  UFingerCompareFrame->RenderBarGraphs();
 }
 
 void TFingerFrame::OnRenderWinMouseDown(int button, int shift, int x, int y) {

@@ -5,13 +5,20 @@
 #include "src/shell/lent_volume_frame.h"
 #include "src/shell/orvex_iv_unit.h"
 
+namespace {
+
+void StartResizeTimer() {
+  if (ResizeTimer != nullptr) ResizeTimer->SetEnabled(true);
+}
+
+}  // namespace
+
 TVlfFrame::TVlfFrame(QWidget* owner) : TMenuFrame(owner, "VlfFrame", 4, 4) {
   UVLFSpectFrame = CreateScreen<TUVLFSpectFrame>();
   UVLFSpectFrame->VolumeControl = &LentVolumeFrame::Instance();
-  UVLFSpectFrame->StartResizeTimer = [] {
-    if (ResizeTimer != nullptr) ResizeTimer->SetEnabled(true);
-  };
+  UVLFSpectFrame->StartResizeTimer = StartResizeTimer;
   UVLFSonarFrame = CreateScreen<TUVLFSonarFrame>();
+  UVLFSonarFrame->StartResizeTimer = StartResizeTimer;
   Button(2)->setEnabled(false);
   Button(3)->setEnabled(false);
 }

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "platform/ui/image_button.h"
+#include "src/search/locate_screen.h"
+#include "src/search/ufastdetectframeunit.h"
+#include "src/search/ufingerframeunit.h"
 #include "src/search/umobilframeunit.h"
 #include "src/search/usilentframeunit.h"
 #include "src/search/uvlfspectframeunit.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/autoframeunit.h"
+#include "src/shell/vlfframeunit.h"
 #include "src/services/iniservice.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screen.h"
@@ -20,15 +24,24 @@
 namespace guishell {
 namespace {
 
+template <typename... Screen>
+bool IsOneOf(QWidget* widget) {
+  return ((dynamic_cast<Screen*>(widget) != nullptr) || ...);
+}
+
+// The measuring frames: the pending stand-ins and the screens built so far.
+bool IsMeasuringFrame(QWidget* widget) {
+  return IsOneOf<TPendingScreen, TUAnalyzerFrame, TFastDetectFrame, TUFingerFrame, TLocateScreen, TUVLFSpectFrame,
+                 TMobilFrame, TUSilentFrame>(widget);
+}
+
 // Records "enter NAME" and "leave NAME" as the measuring frames are shown
 // and hidden.
 class ScreenRecorder : public QObject {
  public:
   explicit ScreenRecorder(TMainWin& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr ||
-          dynamic_cast<TUVLFSpectFrame*>(widget) != nullptr || dynamic_cast<TMobilFrame*>(widget) != nullptr ||
-          dynamic_cast<TUSilentFrame*>(widget) != nullptr) {
+      if (IsMeasuringFrame(widget)) {
         widget->installEventFilter(this);
       }
     }
@@ -100,6 +113,18 @@ TEST_F(MainWindowTest, AutoMenuSwitchesBetweenFastDetectionAndTheMobileBands) {
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"leave FastDetectFrame", "enter MobilFrame",
                                                        "leave MobilFrame", "enter FastDetectFrame"}));
   EXPECT_EQ(window_->AutoFrame->MobilFrame->Worker, nullptr);
+}
+
+TEST_F(MainWindowTest, VlfMenuSwitchesBetweenTheSpectrumAndTheSonar) {
+  StartWindow();
+  window_->MainBut[3]->Click();
+  ScreenRecorder recorder(*window_);
+  window_->VlfFrame->Button(4)->Click();
+  EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->SweepThread, nullptr);
+  window_->VlfFrame->Button(1)->Click();
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"leave UVLFSpectFrame", "enter UVLFSonarFrame",
+                                                       "leave UVLFSonarFrame", "enter UVLFSpectFrame"}));
+  EXPECT_EQ(window_->VlfFrame->UVLFSonarFrame->Worker, nullptr);
 }
 
 TEST_F(MainWindowTest, DisabledAndHiddenFrameButtonsRaiseNoClick) {

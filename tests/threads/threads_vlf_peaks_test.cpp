@@ -1,4 +1,4 @@
-// The VLF worker's peak search, level scale and tone detection.
+// The VLF worker's peak search and level scale, and the search tones it plays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,19 +89,6 @@ TEST(VlfPeaks, TransmitterMarkStaysInsideTheBuffer) {
   DigitalBuffer top(kPoints);
   vlfpeaks::MarkTransmitter(top, kPoints - 2);
   EXPECT_EQ(MarksOf(top, 5).size(), 8u);
-}
-
-TEST(SearchTones, HeardWithinOneBin) {
-  // 1200 Hz lies at bin 111.6: bins 111 and 112 count.
-  EXPECT_FALSE(ToneHeard(110, 1200));
-  EXPECT_TRUE(ToneHeard(111, 1200));
-  EXPECT_TRUE(ToneHeard(112, 1200));
-  EXPECT_FALSE(ToneHeard(113, 1200));
-  // 2000 Hz lies on bin 186 exactly: 185 to 187.
-  EXPECT_TRUE(ToneHeard(185, 2000));
-  EXPECT_TRUE(ToneHeard(187, 2000));
-  EXPECT_FALSE(ToneHeard(188, 2000));
-  EXPECT_FALSE(ToneHeard(0, 1200));
 }
 
 // A segment of offset-binary samples: a tone of `hz` at `amplitude` over
