@@ -60,6 +60,8 @@ struct RunCase {
   std::vector<int> middles;
 };
 
+void PrintTo(const RunCase& value, std::ostream* out) { *out << value.name; }
+
 class VlfRuns : public testing::TestWithParam<RunCase> {};
 
 TEST_P(VlfRuns, MiddleOfEachRun) {
