@@ -17,6 +17,16 @@ uint64_t NameHash(const std::string& name) { return std::hash<std::string>{}(nam
 
 }  // namespace
 
+double PathFilterDb(const ReceiverState& rx, int path, double offset) {
+  if (rx.tuned[path]) return -TunedFilterGainDb(path, rx.pots[path], offset);
+  return FilterAttenuationDb(rx.filter[path], offset - rx.filter_shift[path]);
+}
+
+double PathFilterReach(const ReceiverState& rx, int path) {
+  if (rx.tuned[path]) return kTunedFilterReach;
+  return FilterReach(rx.filter[path]) + std::fabs(rx.filter_shift[path]);
+}
+
 double RadioScene::ProbePosition(double t) const {
   if (probe_override_ >= 0) return probe_override_ > 1 ? 1.0 : probe_override_;
   double period = scene_.probe.period;
@@ -56,14 +66,13 @@ double RadioScene::FloorPower(uint64_t noise_key) const {
 double RadioScene::Power(const ReceiverState& rx, int path, double t, BurstView view,
                          double dwell, uint64_t noise_key) const {
   const PathTuning& tuning = rx.path[path];
-  const int filter = rx.filter[path];
-  const double reach = FilterReach(filter);
+  const double reach = PathFilterReach(rx, path);
   double power = FloorPower(noise_key);
 
   auto add = [&](double f, double level_db) {
     double offset = 0;
     if (!FinalIfOffset(tuning, f, &offset) || std::fabs(offset) >= reach) return;
-    power += DbToPower(level_db - FilterAttenuationDb(filter, offset));
+    power += DbToPower(level_db - PathFilterDb(rx, path, offset));
   };
 
   for (const Transmitter& tx : scene_.transmitters) {
@@ -81,7 +90,7 @@ double RadioScene::Power(const ReceiverState& rx, int path, double t, BurstView 
   if (rx.test_generator[path] > 0) {
     double offset = rx.test_generator[path] - kFinalIf;
     if (std::fabs(offset) < reach)
-      power += DbToPower(scene_.test_signal_db - FilterAttenuationDb(filter, offset));
+      power += DbToPower(scene_.test_signal_db - PathFilterDb(rx, path, offset));
   }
   return power;
 }
@@ -101,7 +110,7 @@ DemodSignal RadioScene::Demodulated(const ReceiverState& rx, double t) const {
   auto consider = [&](const Transmitter& tx, double f, double level_db) {
     double offset = 0;
     if (!FinalIfOffset(tuning, f, &offset) || std::fabs(offset) >= pass) return;
-    double snr = level_db - FilterAttenuationDb(filter, offset);
+    double snr = level_db - PathFilterDb(rx, 1, offset);
     if (snr > best.snr_db) {
       best.snr_db = snr;
       best.transmitter = &tx;
