@@ -50,6 +50,8 @@ class TUSilentFrame : public TPendingScreen {
 class TUSonarFrame : public TPendingScreen {
  public:
   explicit TUSonarFrame(QWidget* owner) : TPendingScreen(owner, "USonarFrame", 3, 1) {}
+  // Shows the probe's set-up panel (the self-check page's pass word unlocks it).
+  void ShowSetup() {}
 };
 class TFieldLocateFrame : public TPendingScreen {
  public:
@@ -78,7 +80,3 @@ class TUFingerCompareFrame : public TPendingScreen {
   explicit TUFingerCompareFrame(QWidget* owner) : TPendingScreen(owner, "UFingerCompareFrame", 6, 2) {}
 };
 
-class TSelfCheckFrame : public TPendingScreen {
- public:
-  explicit TSelfCheckFrame(QWidget* owner) : TPendingScreen(owner, "SelfCheckFrame", 8, 2) {}
-};
