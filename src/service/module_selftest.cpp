@@ -57,9 +57,11 @@ void RunModuleSelfTest(IOControl& hardware, const std::function<void(const Statu
     addRow({read ? "ok" : "err", "USB-Modul", part, "na", "na", "na", "Version " + std::to_string(kept)});
   };
   std::uint16_t word = 0;
-  firmwareRow(hardware.ReadWord(&word), word, firmwareA, "USB-PIC");
+  const bool readA = hardware.ReadWord(&word);
+  firmwareRow(readA, word, firmwareA, "USB-PIC");
   word = 0;
-  firmwareRow(hardware.ReadVersion(&word), word, firmwareB, "Sound-PIC");
+  const bool readB = hardware.ReadVersion(&word);
+  firmwareRow(readB, word, firmwareB, "Sound-PIC");
 
   // Selection 0 has no source on the expander: the row reads the first one
   // so that the write to 0xee is made.

@@ -38,12 +38,13 @@ constexpr FilterStage kFilterStages[4] = {
 constexpr int kFirstFilterRow = 43;
 constexpr int kVlfRow = 51;
 
-// The reference drift: 2000 points of 5 kHz from 22.3 MHz, the feed-through
-// line at 0 Hz expected at point 999.
+// The reference drift: 2000 points of 5 kHz from 22.3 MHz. Tuned to 0 Hz,
+// the receiver puts the feed-through line at 27.3 MHz, point 1000, when the
+// reference is exact.
 constexpr int kDriftPoints = 2000;
 constexpr double kDriftStart = 22300000;
 constexpr double kDriftStep = 5000;
-constexpr int kDriftCentre = 999;
+constexpr int kDriftCentre = 1000;
 constexpr int kDriftFirstPeak = 99;
 constexpr int kDriftRow = 52;
 // A correction is believed only from a clear line (scaled level), within
