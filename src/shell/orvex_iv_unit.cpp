@@ -208,6 +208,7 @@ void TMainWin::CreateServiceFrames() {
   TestFrame->LogListBox = llb;
   StepStartSplash();
   auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), this);
+  key->setContext(Qt::ApplicationShortcut);
   connect(key, &QShortcut::activated, this, [this] { ShowTestFrame(); });
 }
 
