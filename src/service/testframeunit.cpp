@@ -14,12 +14,12 @@
 #include "platform/core/event.h"
 #include "src/display/c_cap.h"
 #include "src/display/directxbase.h"
+#include "src/display/display_ini.h"
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
-#include "src/services/iniservice.h"
 #include "src/services/log.h"
 #include "src/service/audiotestframeunit.h"
 #include "src/service/ddsuserframeunit.h"
@@ -176,17 +176,9 @@ void TTestFrame::OnWheel(int delta) {
 // --- look ----------------------------------------------------------------------
 
 void TTestFrame::UpdateFromIni() {
-  if (Ini == nullptr || Displays == nullptr) return;
+  if (Displays == nullptr) return;
   for (int i = 0; i < Displays->Count(); ++i) {
-    StdDisplay* display = Displays->GetStdDisplay(i);
-    if (display == nullptr) continue;
-    display->GridColor = Ini->GetGridColor();
-    display->GridAlpha = static_cast<std::uint8_t>(Ini->GetGridTransparence());
-    display->LineWidth = static_cast<float>(Ini->GetGridSize() * 0.1);
-    display->TextColor = Ini->GetDisplayTextColor();
-    display->ShowUnit = Ini->GetDisplayDims();
-    display->GenerateText();
-    display->BackgroundColor = Ini->GetDisplayBgColor();
+    if (StdDisplay* display = Displays->GetStdDisplay(i)) ApplyIniDisplaySettings(*display);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/event.h"
 #include "src/display/c_cap.h"
 #include "src/display/directxbase.h"
+#include "src/display/display_ini.h"
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
 #include "src/display/display_text.h"
@@ -17,7 +18,6 @@
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/inout_iosettings.h"
 #include "src/instrument/threads.h"
-#include "src/services/iniservice.h"
 #include "src/skin/language_skin_tool.h"
 #include "src/services/log.h"
 #include "src/services/settings_rangedefs.h"
@@ -163,16 +163,7 @@ void TUAnalyzerFrame::UpdateSkin() {
 }
 
 void TUAnalyzerFrame::UpdateFromIni() {
-  if (!Ini) return;
-  for (StdDisplay* display : {OverviewDisplay.get(), SpectrumDisplay.get()}) {
-    display->GridColor = Ini->GetGridColor();
-    display->GridAlpha = static_cast<std::uint8_t>(Ini->GetGridTransparence());
-    display->LineWidth = static_cast<float>(Ini->GetGridSize() * 0.1);
-    display->TextColor = Ini->GetDisplayTextColor();
-    display->ShowUnit = Ini->GetDisplayDims();
-    display->GenerateText();
-    display->BackgroundColor = Ini->GetDisplayBgColor();
-  }
+  for (StdDisplay* display : {OverviewDisplay.get(), SpectrumDisplay.get()}) ApplyIniDisplaySettings(*display);
 }
 
 void TUAnalyzerFrame::resizeEvent(QResizeEvent* event) {

@@ -1,0 +1,17 @@
+#include "src/display/display_ini.h"
+
+#include <cstdint>
+
+#include "src/display/display_std.h"
+#include "src/services/iniservice.h"
+
+void ApplyIniDisplaySettings(StdDisplay& display) {
+  if (Ini == nullptr) return;
+  display.GridColor = Ini->GetGridColor();
+  display.GridAlpha = static_cast<std::uint8_t>(Ini->GetGridTransparence());
+  display.LineWidth = static_cast<float>(Ini->GetGridSize() * 0.1);
+  display.TextColor = Ini->GetDisplayTextColor();
+  display.ShowUnit = Ini->GetDisplayDims();
+  display.GenerateText();
+  display.BackgroundColor = Ini->GetDisplayBgColor();
+}
