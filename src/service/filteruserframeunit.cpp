@@ -56,7 +56,10 @@ TFilterUserFrame::TFilterUserFrame(QWidget* owner) : QFrame(owner) {
 }
 
 std::string TFilterUserFrame::FileName(int slot) {
-  return std::string(slot < 3 ? "Filter_W_" : "Filter_A_") + std::to_string(slot) + ".fil";
+  std::string name = slot < 3 ? "Filter_W_" : "Filter_A_";
+  name += static_cast<char>('0' + slot);
+  name += ".fil";
+  return name;
 }
 
 int TFilterUserFrame::SweepWidth() const { return RB3->isChecked() ? 2 : RB2->isChecked() ? 1 : 0; }
@@ -101,8 +104,10 @@ void TFilterUserFrame::OnUpdateEEPROMButClick() {
   std::array<FilterRecord, kSlots> records{};
   std::string missing;
   for (int slot = 0; slot < kSlots; ++slot) {
-    if (!LoadFilterRecord(records[static_cast<std::size_t>(slot)], AppDir + FileName(slot)))
-      missing += "\n" + FileName(slot);
+    if (!LoadFilterRecord(records[static_cast<std::size_t>(slot)], AppDir + FileName(slot))) {
+      missing += '\n';
+      missing += FileName(slot);
+    }
   }
   if (!missing.empty()) {
     platform::ShowMessageBox("Filterdateien fehlen oder sind nicht 40 Bytes lang; nichts geschrieben:" + missing,

@@ -67,7 +67,6 @@ SelfCheckSheet::SelfCheckSheet(QWidget* displayForm) : QWidget(displayForm) {
   ShowPicture();
   show();
   raise();
-  platform::ProcessMessages();
 }
 
 void SelfCheckSheet::AddLabel(const QString& name, const QString& text, TColor color, int left, int top, int size) {

@@ -138,6 +138,8 @@ void TSelfCheckFrame::OnStartButMouseUp() {
 void TSelfCheckFrame::BuildResultSheet() {
   FreeResultSheet();
   sheet_ = new SelfCheckSheet(DisplayForm);
+  // The release of the press that built the sheet may arrive here.
+  platform::ProcessMessages();
 }
 
 void TSelfCheckFrame::FreeResultSheet() {

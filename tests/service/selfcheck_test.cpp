@@ -3,8 +3,10 @@
 // reference drift's correction, the pass word and the EEPROM initialisation.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,7 +39,10 @@ class SelfCheckTest : public ServiceTest {
     page_->MainActionPanel = &actionPanel_;
     page_->MainFramePanel = &framePanel_;
     page_->StagePauseMs = 0;
+    // Created hidden by its menu, shown by the menu's second button.
+    page_->hide();
     page_->Enter();
+    userPanel_.show();
   }
   void TearDown() override {
     page_.reset();
@@ -83,6 +88,20 @@ TEST_F(SelfCheckTest, DefaultInstrumentPassesEveryRow) {
   EXPECT_EQ(Sheet().LabelText(Value(53)), "0000");
   EXPECT_TRUE(actionPanel_.isEnabled() && framePanel_.isEnabled());
   EXPECT_FALSE(page_->Panel1->isHidden());
+}
+
+// A real click: the release is already queued while the press builds the
+// sheet and lets messages run, so the check runs inside the press.
+TEST_F(SelfCheckTest, ClickOnStartRunsTheCheck) {
+  const QPoint middle = page_->Panel1->rect().center();
+  QCoreApplication::postEvent(page_->Panel1, new QMouseEvent(QEvent::MouseButtonRelease, middle, page_->Panel1->mapToGlobal(middle),
+                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  QMouseEvent press(QEvent::MouseButtonPress, middle, page_->Panel1->mapToGlobal(middle), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(page_->Panel1, &press);
+  EXPECT_EQ(page_->LastRun(), TSelfCheckFrame::RunResult::Complete);
+  ASSERT_NE(page_->Sheet(), nullptr);
+  EXPECT_EQ(Sheet().LabelText("a0"), "Selbsttest komplett");
 }
 
 struct FaultCase {
