@@ -75,6 +75,14 @@ double RadioScene::Power(const ReceiverState& rx, int path, double t, BurstView 
     power += DbToPower(level_db - PathFilterDb(rx, path, offset));
   };
 
+  // While the path's test generator runs, its relay feeds the generator
+  // into the IF filter in place of the mixer: no RF reaches the path.
+  if (rx.test_generator[path] > 0) {
+    double offset = rx.test_generator[path] - kFinalIf;
+    if (std::fabs(offset) < reach)
+      power += DbToPower(scene_.test_signal_db - PathFilterDb(rx, path, offset));
+    return power;
+  }
   for (const Transmitter& tx : scene_.transmitters) {
     if (tx.vlf != tuning.vlf || !tx.ActiveAt(t)) continue;
     double level = TransmitterLevelDb(tx, t) + tx.input_db[rx.input] - rx.attenuator_db;
@@ -86,12 +94,6 @@ double RadioScene::Power(const ReceiverState& rx, int path, double t, BurstView 
   // the VLF oscillator: a line at 0 Hz.
   if (tuning.vlf) add(0.0, scene_.vlf_feedthrough_db);
   else if (tuning.second_lo > 0) add(0.0, scene_.lo_feedthrough_db);
-  // Test generator of this path's IF filter.
-  if (rx.test_generator[path] > 0) {
-    double offset = rx.test_generator[path] - kFinalIf;
-    if (std::fabs(offset) < reach)
-      power += DbToPower(scene_.test_signal_db - PathFilterDb(rx, path, offset));
-  }
   return power;
 }
 
@@ -104,6 +106,7 @@ uint8_t RadioScene::ToByte(double power) {
 
 DemodSignal RadioScene::Demodulated(const ReceiverState& rx, double t) const {
   DemodSignal best;
+  if (rx.test_generator[1] > 0) return best;  // the generator's relay holds the audio path
   const PathTuning& tuning = rx.path[1];
   const int filter = rx.filter[1];
   const double pass = FilterHalfWidth(filter) * 1.5;

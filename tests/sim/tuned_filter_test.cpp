@@ -154,6 +154,21 @@ TEST_F(TunedFilterTest, AudioModuleActsOnTheAudioPath) {
   EXPECT_LT(Response(1)[100], curve[100]);
 }
 
+// Tuned to 0 Hz the first LO's feed-through fills the IF; while the test
+// generator runs, its relay keeps that out of the path.
+TEST_F(TunedFilterTest, RunningTestGeneratorKeepsRfOutOfItsPath) {
+  ASSERT_TRUE(pic_.SetFrequency(0));
+  EXPECT_GT(ReadAnalog(0), 200);
+  const std::vector<uint8_t> curve = Response(0);
+  EXPECT_EQ(ArgMax(curve), 100);
+  EXPECT_LT(curve[0], 90);
+  EXPECT_LT(curve[199], 90);
+  ASSERT_TRUE(pic_.SetDds(2, 10.7e6));
+  EXPECT_LT(ReadAnalog(0), 210);  // the generator alone, not the line
+  ASSERT_TRUE(pic_.ResetDds(2));
+  EXPECT_GT(ReadAnalog(0), 200);
+}
+
 // A detuned switched filter: its centre lies half a bandwidth above 10.7 MHz
 // in both paths; the other filters stay centred.
 TEST_F(TunedFilterTest, DetunedFilterFaultMovesOnlyThatFilter) {
