@@ -8,6 +8,7 @@
 #include "platform/ui/message_box.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
+#include "src/service/service_panels.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ QSlider* TrackBar(QWidget* parent, const char* name, int left, int position) {
 TAudioTestFrame::TAudioTestFrame(QWidget* owner) : QFrame(owner) {
   setObjectName("AudioTestFrame");
   resize(916, 83);
+  UseLightPanelTexts(*this);
   InfoLabel = new QLabel(this);
   InfoLabel->setObjectName("InfoLabel");
   InfoLabel->setGeometry(568, 4, 189, 13);

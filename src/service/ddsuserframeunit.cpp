@@ -10,7 +10,7 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/services/iniservice.h"
-#include "src/service/service_edits.h"
+#include "src/service/service_panels.h"
 
 namespace {
 
@@ -42,6 +42,7 @@ void Locked(Step step) {
 TDDSUserFrame::TDDSUserFrame(QWidget* owner) : QFrame(owner) {
   setObjectName("DDSUserFrame");
   resize(801, 85);
+  UseLightPanelTexts(*this);
   Label1 = new QLabel("VCO-1 Freq. MHz", this);
   Label1->setObjectName("Label1");
   Label1->move(304, 12);

@@ -11,6 +11,7 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_filters.h"
 #include "src/instrument/inout_iocontrol.h"
+#include "src/service/service_panels.h"
 #include "src/services/app_dir.h"
 
 namespace {
@@ -28,6 +29,7 @@ QRadioButton* Radio(QWidget* parent, const char* name, const char* text, int top
 TFilterUserFrame::TFilterUserFrame(QWidget* owner) : QFrame(owner) {
   setObjectName("FilterUserFrame");
   resize(695, 113);
+  UseLightPanelTexts(*this);
   GroupBox1 = new QGroupBox("Sweep", this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setGeometry(8, 4, 120, 92);

@@ -10,7 +10,7 @@
 
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
-#include "src/service/service_edits.h"
+#include "src/service/service_panels.h"
 
 namespace {
 constexpr double kZoomIn = 0.66;
@@ -20,6 +20,7 @@ constexpr double kZoomOut = 1.33;
 TSweepAFrame::TSweepAFrame(QWidget* owner) : QFrame(owner) {
   setObjectName("SweepAFrame");
   resize(921, 90);
+  UseLightPanelTexts(*this);
   GroupBox1 = new QGroupBox("Span", this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setGeometry(8, 4, 250, 70);

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <functional>
 #include <mutex>
 
@@ -15,6 +17,7 @@
 #include "src/instrument/inout_filters.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/services/instrument_sequence.h"
+#include "src/services/log.h"
 #include "src/service/adjustfilter.h"
 #include "src/service/testframeunit.h"
 #include "src/service/testgraph.h"
@@ -49,6 +52,17 @@ class BusyRun {
   InstrumentSequence sequence_;
 };
 
+// One stored narrowing step for the log: the nine values and the widths.
+std::string AdjustmentText(int slot, const FilterRecord& record) {
+  const FilterSettings& s = record.Settings;
+  char text[160];
+  std::snprintf(text, sizeof text, "Filterabgleich Slot %d: %d %d %d %d / %d %d %d %d / %d, Breite 13%%: %.3f MHz, 50%%: %.3f MHz",
+                slot, s.FirstGroup[0], s.FirstGroup[1], s.FirstGroup[2], s.FirstGroup[3], s.SecondGroup[0],
+                s.SecondGroup[1], s.SecondGroup[2], s.SecondGroup[3], s.Ninth, record.WidthAt13Percent,
+                record.WidthAt50Percent);
+  return text;
+}
+
 bool Locked(const std::function<bool()>& step) {
   std::lock_guard lock(*DeviceLock);
   return step();
@@ -72,9 +86,13 @@ void TTestFrame::RunAutoAdjustFilter() {
   for (int slot = 0; ok && slot < kWobbleSlots; ++slot) {
     const FilterRecord& record = FilterAdjustTable[static_cast<std::size_t>(1 + slot)];
     ok = Locked([&] { return Hardware->StoreFilterSlot(static_cast<std::uint8_t>(slot), record); });
+    if (ok) WriteLog(AdjustmentText(slot, record), true);
   }
   FreeDisplays();
-  if (!ok) DeviceOk = false;
+  if (!ok) {
+    WriteLog("Filterabgleich fehlgeschlagen", true);
+    DeviceOk = false;
+  }
 }
 
 void TTestFrame::RunSweepAll() {

@@ -13,6 +13,7 @@
 #include "src/instrument/inout_filters.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/service/adjustfilter.h"
+#include "src/services/log.h"
 #include "src/service/testgraph.h"
 #include "tests/service/testframe_fixture.h"
 #include "tests/sim/sim_library.h"
@@ -67,6 +68,10 @@ TEST_F(AdjustFilterTest, ConvergesOnTheTunedFilterAndStoresTheNarrowingSteps) {
     // The wobble module's steps went into PIC slots 0 to 2.
     EXPECT_EQ(FilterSlot(k), SlotBytes(step));
   }
+  // The stored steps are in the log.
+  const std::vector<std::string> log = LogList->Lines();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[log.size() - 3].rfind("Filterabgleich Slot 0: ", 0), 0u) << log[log.size() - 3];
   // The audio module's records were not touched.
   for (int k = 4; k < 7; ++k) EXPECT_EQ(SlotBytes(FilterAdjustTable[static_cast<std::size_t>(k)]), std::vector<std::uint8_t>(18, 0));
 }

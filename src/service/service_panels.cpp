@@ -1,9 +1,16 @@
-#include "src/service/service_edits.h"
+#include "src/service/service_panels.h"
 
 #include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
 
 #include "platform/core/locale_format.h"
+#include "platform/ui/bgr_color.h"
 #include "platform/ui/message_box.h"
+
+namespace {
+constexpr std::int32_t kPanelTextColor = 0xC8D0D4;
+}  // namespace
 
 bool ReadEditMHz(const QLineEdit& edit, double& mhz) {
   const std::string text = edit.text().toStdString();
@@ -16,3 +23,9 @@ bool ReadEditMHz(const QLineEdit& edit, double& mhz) {
 }
 
 QString MHzText(double hz) { return QString::fromStdString(platform::FloatToText(hz * 1e-6)); }
+
+void UseLightPanelTexts(QWidget& panel) {
+  QPalette palette = panel.palette();
+  palette.setColor(QPalette::WindowText, platform::QColorFromBgr(kPanelTextColor));
+  panel.setPalette(palette);
+}
