@@ -152,8 +152,11 @@ void TTestFrame::OnShowHideLogListButClick() {
   if (LogList != nullptr) {
     for (const std::string& line : LogList->Lines()) LogListBox->addItem(QString::fromStdString(line));
   }
+  // The whole panel it lives in, with the latest lines in view.
+  if (QWidget* panel = LogListBox->parentWidget()) LogListBox->setGeometry(panel->rect());
   LogListBox->show();
   LogListBox->raise();
+  LogListBox->scrollToBottom();
 }
 
 void TTestFrame::StopAll() {
