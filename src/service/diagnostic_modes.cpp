@@ -231,7 +231,10 @@ void DiagnosticModes::FilterCurves(IOControl& h) {
 void DiagnosticModes::TunedCurves(IOControl& h) {
   if (ImageCount() != 2) {
     EnsureImages(2, kNarrowPicture);
-    if (input_ == nullptr) input_ = new TestInputFreqPanel(host_.DisplayPanel);
+    if (input_ == nullptr) {
+      input_ = new TestInputFreqPanel(host_.DisplayPanel);
+      input_->OnCalibrate = [&h] { h.CalibrateReference(); };
+    }
     input_->show();
     input_->raise();
   }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/ui/panel_button.h"
+#include "platform/core/main_thread.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/services/instrument_sequence.h"
@@ -62,6 +62,7 @@ bool TSelfCheckFrame::RunSelfCheck() {
   if (Hardware == nullptr || !DeviceOk) return true;
   InstrumentSequence sequence;
   SetRunning(true);
+  platform::ProcessMessages();
   Hardware->TakeI2CError();  // an older failure is not this run's
 
   bool ok = CheckModules();
