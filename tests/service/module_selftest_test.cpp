@@ -114,9 +114,11 @@ TEST_F(DiagnosticModesTest, OneShotModesSetTheirBenchStateOnce) {
   const BenchCase cases[] = {
       {1, [](const SimState& s) { return std::abs(s.pll_frequency - 29e6) < 1; }},
       {4, [](const SimState& s) { return s.attenuator_step == 0 && s.high_band == 0; }},
+      {5, [](const SimState& s) { return s.attenuator_step == 0 && s.high_band == 0; }},
       {6, [](const SimState& s) { return std::abs(s.pll_frequency - 19921875.0) < 1; }},
       {7, [](const SimState& s) { return std::abs(s.pll_frequency - 26757812.5) < 1 && s.high_band == 1; }},
       {8, [](const SimState& s) { return std::abs(s.dds_frequency[5] - 33e6) < 1; }},
+      {9, [](const SimState& s) { return std::abs(s.pll_frequency - 29296875.0) < 1 && s.dds_frequency[1] > 0; }},
       {10, [](const SimState& s) { return std::abs(s.dds_frequency[4] - 27.3e6) < 1 && std::abs(s.dds_frequency[5] - 27.3e6) < 1; }},
   };
   for (const BenchCase& c : cases) {
