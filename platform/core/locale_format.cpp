@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace platform {
 namespace {
@@ -100,6 +102,28 @@ char LocaleDecimalSeparator() {
   const QString separator = QLocale().decimalPoint();
   if (separator.isEmpty() || separator.front().unicode() > 0x7F) return '.';
   return static_cast<char>(separator.front().unicode());
+}
+
+std::string FormatTwoDecimals(double value) {
+  const char separator = LocaleDecimalSeparator();
+  const double cents = std::round(std::fabs(value) * 100.0);
+  std::string text;
+  if (!(cents < 1e15)) {  // huge, infinite or not a number
+    char written[400];
+    std::snprintf(written, sizeof written, "%.2f", value);
+    text = written;
+    for (char& c : text) {
+      if (c == '.') c = separator;
+    }
+    return text;
+  }
+  const auto whole = static_cast<long long>(cents);
+  if (value < 0 && whole != 0) text += '-';
+  text += std::to_string(whole / 100);
+  text += separator;
+  text += static_cast<char>('0' + whole % 100 / 10);
+  text += static_cast<char>('0' + whole % 10);
+  return text;
 }
 
 std::string FloatToText(double value) {

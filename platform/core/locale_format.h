@@ -17,6 +17,12 @@ char LocaleDecimalSeparator();
 // separator. NaN and infinities give "NAN", "INF" and "-INF".
 std::string FloatToText(double value);
 
+// The format "0.00": two decimals with the locale's decimal separator,
+// halves rounded away from zero ("0.13" for 0.125), no sign on a value that
+// rounds to zero. Huge values, infinities and NaN as the C library's "%.2f"
+// writes them.
+std::string FormatTwoDecimals(double value);
+
 // Strict float conversion: optional surrounding blanks, optional sign,
 // digits with at most one locale decimal separator, optional exponent
 // (e or E, optional sign, digits). Anything else, a value out of range or

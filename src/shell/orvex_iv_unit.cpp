@@ -20,6 +20,7 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/inout_iosettings.h"
+#include "src/instrument/threads_base.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/build_options.h"
 #include "src/shell/autoframeunit.h"
@@ -329,6 +330,7 @@ void TMainWin::OnClose() {
   for (TMenuFrame* menu : measuringMenus) {
     if (menu != nullptr) menu->HideFrame();
   }
+  if (TestFrame != nullptr) TestFrame->StopAll();
 }
 
 void TMainWin::FreeMenuFrames() {
@@ -357,6 +359,11 @@ TMainWin::~TMainWin() {
   // without closing included): their workers stop and they give back what
   // they borrowed (the lent frames, the band panel) before any of it goes.
   OnClose();
+  // A worker whose stop timed out may still be inside an instrument call:
+  // the instrument is left alone, and Hardware and DeviceLock stay for the
+  // worker until the process ends.
+  const bool workerLeft = WorkersUsingInstrument() != 0;
+  if (workerLeft) WriteLog("Programmende: ein Thread arbeitet noch, Hardware bleibt bestehen", true);
 
   Free(SharedPanel);
   Free(SharedImage);
@@ -365,7 +372,7 @@ TMainWin::~TMainWin() {
   Free(Tuning);
   Free(RangeDefs);
   FreeDiagnosticImages();
-  if (Hardware != nullptr) Hardware->SetSerialLine(false);
+  if (Hardware != nullptr && !workerLeft) Hardware->SetSerialLine(false);
   Free(Lang);
   TestMesh.reset();
   TestTextures.reset();
@@ -386,7 +393,7 @@ TMainWin::~TMainWin() {
   Free(VolumeFrame);
   LentControlFrames.reset();
   Free(Displays);
-  Free(Hardware);
+  if (!workerLeft) Free(Hardware);
   Free(Ini);
   Free(XBase);
   Free(DisplayForm);  // with the list view and scroll box it carries
@@ -394,7 +401,7 @@ TMainWin::~TMainWin() {
   MainListView = nullptr;
   ScrollBox = nullptr;
   SettingsWin.reset();
-  Free(DeviceLock);
+  if (!workerLeft) Free(DeviceLock);
   Free(ResizeTimer);
   Free(SplashOut);
   Free(LogList);

@@ -35,6 +35,8 @@ class AnalyzerControls {
   virtual double Stop() const = 0;
   virtual double MaxFrequency() const = 0;
   virtual void SetCenter(double mhz) = 0;
+  // A jump to a peak (TFreqControlFrame::CenterAt); true when the centre moved.
+  virtual bool CenterAt(double mhz) = 0;
   virtual void SetSpan(double mhz) = 0;
   virtual void SpanStepUp() = 0;
   virtual void SpanStepDown() = 0;
@@ -67,6 +69,7 @@ class SharedControlFrames : public AnalyzerControls {
   double Stop() const override;
   double MaxFrequency() const override;
   void SetCenter(double mhz) override;
+  bool CenterAt(double mhz) override;
   void SetSpan(double mhz) override;
   void SpanStepUp() override;
   void SpanStepDown() override;

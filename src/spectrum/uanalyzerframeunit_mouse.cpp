@@ -155,14 +155,12 @@ void TUAnalyzerFrame::AutoCenter() {
       // window, not in the dragged copy; the new centre ends the drag.
       int p = 0;
       if (!FindAModeCenter(NarrowBuffer.get(), p)) return;
-      controls.SetCenter(NarrowPointMHz(controls.Center(), p));
-      ShowSymbol(SpectrumDisplay.get(), kCentred);
+      if (controls.CenterAt(NarrowPointMHz(controls.Center(), p))) ShowSymbol(RunningDisplay(), kCentred);
     } else if (WideThread) {
       int p = 0;
       const std::unique_ptr<NormalBuffer> shown = ShownOverview();
       if (!FindWModeCenter(shown.get(), static_cast<int>(controls.Center() * kBinsPerMHz), p)) return;
-      controls.SetCenter(static_cast<float>(p * kBinMHz));
-      ShowSymbol(OverviewDisplay.get(), kCentred);
+      if (controls.CenterAt(static_cast<float>(p * kBinMHz))) ShowSymbol(RunningDisplay(), kCentred);
     }
   });
 }
@@ -171,24 +169,22 @@ void TUAnalyzerFrame::SearchUpDown(int up) {
   AnalyzerControls& controls = *host_.Controls;
   SearchMarkList list;
   bool found = false;
+  float peakMHz = 0;
   if (NarrowThread) {
     found = SearchAMode(NarrowBuffer.get(), up, &list);
-    if (found) {
-      ShowSymbol(SpectrumDisplay.get(), up ? kPeakAbove : kPeakBelow);
-      controls.SetCenter(NarrowPointMHz(controls.Center(), list.Items(0)));
-    }
+    if (found) peakMHz = NarrowPointMHz(controls.Center(), list.Items(0));
   } else if (WideThread) {
     const int start = static_cast<int>(controls.Center() * kBinsPerMHz);
     found = SearchWMode(ShownOverview().get(), start, OverviewDisplay->FirstIndex, &list, up,
                         OverviewDisplay->LastIndex);
-    if (found) {
-      ShowSymbol(OverviewDisplay.get(), up ? kPeakAbove : kPeakBelow);
-      controls.SetCenter(static_cast<float>(list.Items(0) * kBinMHz));
-    }
+    if (found) peakMHz = static_cast<float>(list.Items(0) * kBinMHz);
   } else {
     return;
   }
-  if (found) return;
+  if (found) {
+    if (controls.CenterAt(peakMHz)) ShowSymbol(RunningDisplay(), up ? kPeakAbove : kPeakBelow);
+    return;
+  }
   if (up)
     controls.StepUp();
   else

@@ -73,6 +73,9 @@ void TUAnalyzerFrame::HandEnd(IOThreadBase& thread, const std::shared_ptr<platfo
 // --- narrow mode -------------------------------------------------------------
 
 bool TUAnalyzerFrame::StartAThread() {
+  // After a failed or timed-out stop the old worker may still use the
+  // instrument: nothing starts.
+  if (!DeviceOk.load()) return false;
   const unsigned session = session_;
   SpectrumDisplay->ShowTexts();
   OverviewDisplay->HideTexts();
@@ -152,6 +155,7 @@ void TUAnalyzerFrame::OnAThreadTerminate(platform::Thread* sender) {
 
 bool TUAnalyzerFrame::StartWThread() {
   return GuardFatal("TUAnalyzerFrame::StartWThread", [&] {
+    if (!DeviceOk.load()) return false;  // as StartAThread
     const unsigned session = session_;
     OverviewDisplay->ShowTexts();
     SpectrumDisplay->HideTexts();

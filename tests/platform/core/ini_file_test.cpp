@@ -92,13 +92,27 @@ TEST(LocaleDecimalSeparatorTest, FollowsTheDefaultLocale) {
   EXPECT_EQ(platform::LocaleDecimalSeparator(), '.');
 }
 
+// A number format's text of each value, in a point and in a comma locale.
+struct LocaleCase {
+  double value;
+  const char* dot;
+  const char* comma;
+};
+
+void ExpectInBothLocales(std::string (*format)(double), const std::vector<LocaleCase>& cases) {
+  for (const LocaleCase& c : cases) {
+    SCOPED_TRACE(c.dot);
+    {
+      ScopedLocale dot(Separator::Dot);
+      EXPECT_EQ(format(c.value), c.dot);
+    }
+    ScopedLocale comma(Separator::Comma);
+    EXPECT_EQ(format(c.value), c.comma);
+  }
+}
+
 TEST(FloatToTextTest, GeneralFormatInBothLocales) {
-  struct Case {
-    double value;
-    const char* dot;
-    const char* comma;
-  };
-  const Case cases[] = {
+  ExpectInBothLocales(platform::FloatToText, {
       {0.0, "0", "0"},
       {-0.0, "0", "0"},
       {3.0, "3", "3"},
@@ -121,16 +135,18 @@ TEST(FloatToTextTest, GeneralFormatInBothLocales) {
       {std::numeric_limits<double>::quiet_NaN(), "NAN", "NAN"},
       {kInf, "INF", "INF"},
       {-kInf, "-INF", "-INF"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.dot);
-    {
-      ScopedLocale dot(Separator::Dot);
-      EXPECT_EQ(platform::FloatToText(c.value), c.dot);
-    }
-    ScopedLocale comma(Separator::Comma);
-    EXPECT_EQ(platform::FloatToText(c.value), c.comma);
-  }
+  });
+}
+
+TEST(FormatTwoDecimalsTest, HalvesRoundAwayFromZeroInBothLocales) {
+  ExpectInBothLocales(platform::FormatTwoDecimals, {
+      {0.125, "0.13", "0,13"},     {-0.125, "-0.13", "-0,13"}, {0.005, "0.01", "0,01"},
+      {1.5, "1.50", "1,50"},       {-0.004, "0.00", "0,00"},   {-0.0, "0.00", "0,00"},
+      {1234.5, "1234.50", "1234,50"},
+  });
+  ScopedLocale dot(Separator::Dot);
+  EXPECT_EQ(platform::FormatTwoDecimals(1e300).substr(0, 4), "1000");
+  EXPECT_EQ(platform::FormatTwoDecimals(1e300).substr(301), ".00");
 }
 
 TEST(TextToFloatTest, AcceptsOnlyTheLocaleNotation) {
