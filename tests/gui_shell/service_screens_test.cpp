@@ -12,6 +12,7 @@
 #include "src/display/display_std.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
+#include "src/instrument/threads_base.h"
 #include "src/service/selfcheckframeunit.h"
 #include "src/service/sweepaframeunit.h"
 #include "src/service/testframeunit.h"
@@ -122,6 +123,19 @@ TEST_F(ServiceScreensTest, LinkUpRestartsTheRunningTest) {
   frame.OnSweepAModeButClick();
   window_->LinkUp();
   EXPECT_EQ(MeasureState, 5);  // nothing else restarts
+}
+
+// The program's end stops a running service test before it frees the
+// instrument, so nothing is left to a worker.
+TEST_F(ServiceScreensTest, EndStopsTheRunningTestAndFreesTheInstrument) {
+  StartWindow();
+  OpenTestFrame();
+  window_->TestFrame->OnADDisplaysButClick();
+  ASSERT_TRUE(window_->TestFrame->ADThread);
+  EndWindow();
+  EXPECT_EQ(WorkersUsingInstrument(), 0);
+  EXPECT_EQ(Hardware, nullptr);
+  EXPECT_EQ(DeviceLock, nullptr);
 }
 
 TEST_F(ServiceScreensTest, WheelZoomsTheAModeSweep) {
