@@ -11,6 +11,7 @@
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
 #include "src/instrument/device_state.h"
+#include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/threads.h"
 #include "src/instrument/threads_base.h"
 #include "src/service/selfcheckframeunit.h"
