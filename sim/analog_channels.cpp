@@ -91,7 +91,7 @@ ReceiverState Instrument::Receiver(const Oscillators& osc) const {
       rx.filter_shift[path] = FilterHalfWidth(rx.filter[path]);
   }
   rx.input = i2c_.Input();
-  rx.attenuator_db = i2c_.AttenuatorStep() * kAttenuatorDbPerStep;
+  rx.attenuator_db = i2c_.AttenuatorStep() * scene_.attenuator_step_db;
   return rx;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "harness/common/program_globals.h"
 #include "src/spectrum/freqcontrolframeunit.h"
 #include "src/spectrum/uanalyzerframeunit.h"
 #include "src/spectrum/updownframeunit.h"
@@ -40,6 +41,7 @@ class AnalyzerWorld {
   SharedControlFrames controls_{&frequency_, &upDown_, &volume_};
   std::unique_ptr<TUAnalyzerFrame> view_;
   int resizeRequests_ = 0;
+  harness::ProgramGlobals globals_;
 };
 
 }  // namespace spectrumworld

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -104,28 +105,6 @@ char LocaleDecimalSeparator() {
   return static_cast<char>(separator.front().unicode());
 }
 
-std::string FormatTwoDecimals(double value) {
-  const char separator = LocaleDecimalSeparator();
-  const double cents = std::round(std::fabs(value) * 100.0);
-  std::string text;
-  if (!(cents < 1e15)) {  // huge, infinite or not a number
-    char written[400];
-    std::snprintf(written, sizeof written, "%.2f", value);
-    text = written;
-    for (char& c : text) {
-      if (c == '.') c = separator;
-    }
-    return text;
-  }
-  const auto whole = static_cast<long long>(cents);
-  if (value < 0 && whole != 0) text += '-';
-  text += std::to_string(whole / 100);
-  text += separator;
-  text += static_cast<char>('0' + whole % 100 / 10);
-  text += static_cast<char>('0' + whole % 10);
-  return text;
-}
-
 std::string FloatToText(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
@@ -136,6 +115,29 @@ std::string FloatToText(double value) {
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, kSignificantDigits);
   std::string text = WithShortExponent(std::string_view(buffer, static_cast<size_t>(end - buffer)));
   if (const size_t point = text.find('.'); point != std::string::npos) text[point] = LocaleDecimalSeparator();
+  return text;
+}
+
+std::string FixedToText(double value, int decimals) {
+  decimals = std::clamp(decimals, 0, 15);
+  const double scale = std::pow(10.0, decimals);
+  const double units = std::round(std::fabs(value) * scale);
+  char buffer[400];
+  if (!(units < 1e15)) {  // huge, infinite or not a number: the C library's text
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    if (const size_t point = text.find('.'); point != std::string::npos) text[point] = LocaleDecimalSeparator();
+    return text;
+  }
+  const auto whole = static_cast<long long>(units);
+  const auto unit = static_cast<long long>(scale);
+  std::string text = value < 0 && whole != 0 ? "-" : "";
+  text += std::to_string(whole / unit);
+  if (decimals > 0) {
+    std::snprintf(buffer, sizeof buffer, "%0*lld", decimals, whole % unit);
+    text += LocaleDecimalSeparator();
+    text += buffer;
+  }
   return text;
 }
 

@@ -17,11 +17,11 @@ char LocaleDecimalSeparator();
 // separator. NaN and infinities give "NAN", "INF" and "-INF".
 std::string FloatToText(double value);
 
-// The format "0.00": two decimals with the locale's decimal separator,
-// halves rounded away from zero ("0.13" for 0.125), no sign on a value that
-// rounds to zero. Huge values, infinities and NaN as the C library's "%.2f"
-// writes them.
-std::string FormatTwoDecimals(double value);
+// Fixed format with `decimals` digits (0 to 15) after the locale's decimal
+// separator, as the format strings "0.0", "0.00" and "0.000" give it
+// ("12.5", "-0.250"): halves rounded away from zero, no sign on a value that
+// rounds to zero.
+std::string FixedToText(double value, int decimals);
 
 // Strict float conversion: optional surrounding blanks, optional sign,
 // digits with at most one locale decimal separator, optional exponent

@@ -23,7 +23,7 @@ constexpr std::uint8_t kPositionCodes[kDisplayPositions] = {3, 1, 2, 0};
 std::string DisplayText(double value) {
   if (value >= 10) return "+err";
   if (!(value >= 0)) return "-err";
-  return platform::FormatTwoDecimals(value);
+  return platform::FixedToText(value, 2);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 
 namespace {
 
-QString TwoDecimals(double value) { return QString::fromStdString(platform::FormatTwoDecimals(value)); }
+// A number with two decimals ("0.00") and the locale's separator.
+QString TwoDecimals(double value) { return QString::fromStdString(platform::FixedToText(value, 2)); }
 
 }  // namespace
 

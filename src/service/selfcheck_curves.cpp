@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/locale_format.h"
 #include "platform/core/main_thread.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
@@ -59,7 +60,7 @@ constexpr int kMemoryBanks = 3;
 constexpr int kMemoryParts = 4;
 
 QString Value(int row) { return "a" + QString::number(row) + "a"; }
-QString Hertz(double hz) { return QString::number(hz, 'f', 1) + " Hz"; }
+QString Hertz(double hz) { return QString::fromStdString(platform::FixedToText(hz, 1) + " Hz"); }
 
 std::vector<int> Scaled(const std::uint8_t* bytes, int count, int numerator, int denominator) {
   std::vector<int> levels(static_cast<std::size_t>(count));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/locale_format.h"
 #include "platform/core/main_thread.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
@@ -171,13 +172,13 @@ bool TSelfCheckFrame::CheckCurrents() {
     if (!row.setup(hardware) || !hardware.ReadAnalog(row.source, amperes)) return false;
     const double milliamps = amperes * 1000;
     const bool pass = milliamps > row.low && milliamps < row.high;
-    SetLabel(Value(row.row), QString::number(milliamps, 'f', 1) + " mA", pass ? kPass : kFail);
+    SetLabel(Value(row.row), QString::fromStdString(platform::FixedToText(milliamps, 1) + " mA"), pass ? kPass : kFail);
   }
   if (!hardware.SetControlBits(15)) return false;
   for (int n = 0; n < 2; ++n) {
     double celsius = 0;
     if (!hardware.ReadAnalogScaled(static_cast<std::uint8_t>(n), celsius)) return false;
-    SetLabel(Value(41 + n), QString::number(celsius, 'f', 1) + " Grad", celsius > -10 && celsius < 110 ? kPass : kFail);
+    SetLabel(Value(41 + n), QString::fromStdString(platform::FixedToText(celsius, 1) + " Grad"), celsius > -10 && celsius < 110 ? kPass : kFail);
   }
   return true;
 }

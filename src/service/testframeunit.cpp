@@ -14,12 +14,13 @@
 #include "platform/core/event.h"
 #include "src/display/c_cap.h"
 #include "src/display/directxbase.h"
-#include "src/display/display_ini.h"
+#include "src/display/display_ini_settings.h"
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
+#include "src/instrument/threads_screen_end.h"
 #include "src/services/log.h"
 #include "src/service/audiotestframeunit.h"
 #include "src/service/ddsuserframeunit.h"
@@ -181,7 +182,7 @@ void TTestFrame::OnWheel(int delta) {
 void TTestFrame::UpdateFromIni() {
   if (Displays == nullptr) return;
   for (int i = 0; i < Displays->Count(); ++i) {
-    if (StdDisplay* display = Displays->GetStdDisplay(i)) ApplyIniDisplaySettings(*display);
+    if (StdDisplay* display = Displays->GetStdDisplay(i)) CopyIniDisplaySettings(*display);
   }
 }
 
@@ -241,10 +242,6 @@ void TTestFrame::FreeDisplays() {
 }
 
 void TTestFrame::HandOver(IOThreadBase& thread, void (TTestFrame::*handler)(platform::Thread*)) {
-  DoneEvent->ResetEvent();
-  thread.DoneEvent = DoneEvent;
-  thread.SetOnTerminate([alive = std::weak_ptr<int>(alive_), this, handler](platform::Thread& sender) {
-    if (!alive.expired()) (this->*handler)(&sender);
-  });
+  HandOverEnd(thread, DoneEvent, alive_, [this, handler](platform::Thread& sender) { (this->*handler)(&sender); });
   thread.Resume();
 }

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/core/locale_format.h"
 #include "platform/core/event.h"
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_normal.h"
@@ -41,7 +42,7 @@ constexpr double kFftToneHz = 3300;
 constexpr float kFftTop = 10000.0f;
 constexpr int kSamplesPerBlock = 128;
 
-QString MHz(double hz) { return QString::number(hz * 1e-6, 'f', 3); }
+QString MHz(double hz) { return QString::fromStdString(platform::FixedToText(hz * 1e-6, 3)); }
 
 }  // namespace
 

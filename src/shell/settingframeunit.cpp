@@ -3,7 +3,7 @@
 #include "platform/gfx/view.h"
 #include "platform/ui/image_button.h"
 #include "src/shell/orvex_iv_unit.h"
-#include "src/shell/pending_screens.h"
+#include "src/search/usonarframeunit.h"
 
 TSettingFrame::TSettingFrame(QWidget* owner) : TMenuFrame(owner, "SettingFrame", 8, 5) {
   SelfCheckFrame = CreateScreen<TSelfCheckFrame>();

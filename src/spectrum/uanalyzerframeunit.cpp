@@ -9,7 +9,7 @@
 #include "platform/core/event.h"
 #include "src/display/c_cap.h"
 #include "src/display/directxbase.h"
-#include "src/display/display_ini.h"
+#include "src/display/display_ini_settings.h"
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
 #include "src/display/display_text.h"
@@ -163,7 +163,7 @@ void TUAnalyzerFrame::UpdateSkin() {
 }
 
 void TUAnalyzerFrame::UpdateFromIni() {
-  for (StdDisplay* display : {OverviewDisplay.get(), SpectrumDisplay.get()}) ApplyIniDisplaySettings(*display);
+  for (StdDisplay* display : {OverviewDisplay.get(), SpectrumDisplay.get()}) CopyIniDisplaySettings(*display);
 }
 
 void TUAnalyzerFrame::resizeEvent(QResizeEvent* event) {

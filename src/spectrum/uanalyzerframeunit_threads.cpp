@@ -9,6 +9,7 @@
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/threads.h"
+#include "src/instrument/threads_screen_end.h"
 #include "src/services/log.h"
 #include "src/spectrum/control_frame_look.h"
 #include "src/spectrum/frequency_text.h"
@@ -62,12 +63,7 @@ void SetWindowTexts(StdDisplay& display, const char* title, const AnalyzerContro
 
 void TUAnalyzerFrame::HandEnd(IOThreadBase& thread, const std::shared_ptr<platform::Event>& done,
                               std::function<void(platform::Thread&)> handler) {
-  done->ResetEvent();
-  thread.DoneEvent = done;
-  // An end handler still queued when the view has gone does nothing.
-  thread.SetOnTerminate([alive = std::weak_ptr<int>(alive_), handler = std::move(handler)](platform::Thread& sender) {
-    if (!alive.expired()) handler(sender);
-  });
+  HandOverEnd(thread, done, alive_, std::move(handler));
 }
 
 // --- narrow mode -------------------------------------------------------------

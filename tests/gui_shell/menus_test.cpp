@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/ui/image_button.h"
+#include "src/search/ufastdetectframeunit.h"
+#include "src/search/locate_screen.h"
+#include "src/search/ufingerframeunit.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/services/iniservice.h"
 #include "src/shell/menu_frame.h"
@@ -22,7 +25,9 @@ class ScreenRecorder : public QObject {
  public:
   explicit ScreenRecorder(TMainWin& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr) {
+      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr ||
+          dynamic_cast<TFastDetectFrame*>(widget) != nullptr || dynamic_cast<TUFingerFrame*>(widget) != nullptr ||
+          dynamic_cast<TLocateScreen*>(widget) != nullptr) {
         widget->installEventFilter(this);
       }
     }

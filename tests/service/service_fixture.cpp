@@ -3,11 +3,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/core/critical_section.h"
-#include "platform/core/thread.h"
-#include "src/display/directxbase.h"
-#include "src/display/display_list.h"
-#include "src/display/display_text.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout.h"
 #include "src/services/app_dir.h"
@@ -24,16 +19,10 @@ void ServiceTest::SetUp() {
   AppDir = folder_.Path();
   LogList = new LogLines;
   Ini = new IniService(AppDir);
-  DeviceLock = new platform::CriticalSection;
-  Hardware = new IOControl(0);
-  ASSERT_TRUE(Hardware->Init());
+  std::string error;
+  ASSERT_TRUE(globals_.Make(error, host_, nullptr)) << error;
   ASSERT_TRUE(Hardware->InitSpectrumMode());
-  DeviceOk = true;
   MeasureState = 0;
-  XBase = new ZXBase;
-  host_.resize(1024, 768);
-  DisplayForm = &host_;
-  Displays = new DisplayList;
   platform::SetMessagePresenter([this](const std::string& text, const std::string& caption, platform::MessageButtons) {
     boxes_.push_back(caption + ": " + text);
     return answer_;
@@ -42,18 +31,8 @@ void ServiceTest::SetUp() {
 }
 
 void ServiceTest::TearDown() {
-  // Every worker must have ended before the instrument object goes.
-  EXPECT_TRUE(testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 60000));
+  EXPECT_TRUE(globals_.Free(60000));
   platform::SetMessagePresenter(nullptr);
-  delete Displays;
-  Displays = nullptr;
-  DisplayForm = nullptr;
-  delete XBase;
-  XBase = nullptr;
-  delete Hardware;
-  Hardware = nullptr;
-  delete DeviceLock;
-  DeviceLock = nullptr;
   delete Ini;
   Ini = nullptr;
   delete LogList;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/common/program_globals.h"
 #include "platform/ui/message_box.h"
 #include "sim/usb2.h"
 #include "tests/support/temp_folder.h"
@@ -37,6 +38,7 @@ class ServiceTest : public testing::Test {
 
   testsupport::TempFolder folder_;
   QWidget host_;
+  harness::ProgramGlobals globals_;
   // Message boxes shown, and the answer every box gets.
   std::vector<std::string> boxes_;
   platform::MessageResult answer_ = platform::MessageResult::Yes;
