@@ -10,7 +10,17 @@ PanelButton::PanelButton(QWidget* parent, const QString& caption, std::int32_t t
   SetPressed(false);
 }
 
-void PanelButton::SetPressed(bool pressed) { SetBgrColors(*this, pressed ? kPressedColor : kNormalColor, textColor_); }
+void PanelButton::SetPressed(bool pressed) { SetColor(pressed ? kPressedColor : kNormalColor); }
+
+void PanelButton::SetColor(std::int32_t bgr) {
+  color_ = bgr;
+  SetBgrColors(*this, color_, textColor_);
+}
+
+void PanelButton::SetTextColor(std::int32_t bgr) {
+  textColor_ = bgr;
+  SetBgrColors(*this, color_, textColor_);
+}
 
 void PanelButton::mousePressEvent(QMouseEvent*) {
   SetPressed(true);

@@ -18,6 +18,10 @@ class PanelButton : public QLabel {
   PanelButton(QWidget* parent, const QString& caption, std::int32_t textColor);
 
   void SetPressed(bool pressed);
+  // Any background colour, as a switch that is on shows it.
+  void SetColor(std::int32_t bgr);
+  // The caption's colour, as a switch that is on blinks it.
+  void SetTextColor(std::int32_t bgr);
 
   std::function<void()> OnMouseDown;
   std::function<void()> OnMouseUp;
@@ -27,6 +31,7 @@ class PanelButton : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  std::int32_t color_ = kNormalColor;
   std::int32_t textColor_;
 };
 
