@@ -37,6 +37,7 @@ bool SweepFFTThread::StoreTestTones() {
     tone.ExchangeBytes();
     if (!Locked([&] { return Hardware->StoreSound(&tone, 0, bank); })) return false;
   }
+  TestTonesStored.store(true);
   return true;
 }
 

@@ -31,7 +31,3 @@ class TUDiffFrame : public TPendingScreen {
   explicit TUDiffFrame(QWidget* owner) : TPendingScreen(owner, "UDiffFrame", 1, 6) {}
 };
 
-class TSelfCheckFrame : public TPendingScreen {
- public:
-  explicit TSelfCheckFrame(QWidget* owner) : TPendingScreen(owner, "SelfCheckFrame", 8, 2) {}
-};
