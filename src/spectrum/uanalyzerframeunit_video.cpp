@@ -34,7 +34,7 @@ void TUAnalyzerFrame::CreateVideoObjects() {
   Panel2->OnMouseUp = [this] { OnVideoSrcButMouseUp(); };
   Panel2->hide();
 
-  VideoPanel = new QFrame(host_.MainWindow);
+  VideoPanel = new QFrame(Host().MainWindow);
   VideoPanel->resize(kPanelWidth, kPanelHeight);
   VideoPanel->hide();
   VideoImage = new QLabel(VideoPanel);

@@ -1,18 +1,16 @@
-// The spectrum view's two workers: start sequences, hand-over of new
+// The analyzer views' two workers: start sequences, hand-over of new
 // settings through the worker's request gate, the switch at 10 MHz and the
 // stops.
 #include <mutex>
 
 #include "platform/core/event.h"
 #include "src/display/display_std.h"
-#include "src/display/renderobjects_symbols.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/threads.h"
 #include "src/services/log.h"
-#include "src/spectrum/control_frame_look.h"
+#include "src/spectrum/analyzer_view.h"
 #include "src/spectrum/frequency_text.h"
-#include "src/spectrum/uanalyzerframeunit.h"
 
 namespace {
 
@@ -27,15 +25,6 @@ constexpr float kProgressMarkStopHz = 2.5e9f;
 constexpr std::uint8_t kNarrowIfFilter = 3;
 constexpr std::uint8_t kControlExpander = 0x74;
 
-// Writes a request while the worker's request gate is closed: the worker
-// sees the values and the flag together or not at all.
-template <typename Write>
-void HandOver(platform::Thread& thread, Write write) {
-  thread.Suspend();
-  write();
-  thread.Resume();
-}
-
 // A worker that ended by itself (sender) is forgotten after its failure
 // flag was read; without a sender the running worker is stopped.
 template <typename Worker>
@@ -46,12 +35,14 @@ void ForgetWorker(std::shared_ptr<Worker>& worker, platform::Thread* sender) {
   } else {
     std::shared_ptr<IOThreadBase> stopping = std::move(worker);
     worker.reset();
+    // A worker paused by a held button must see its stop at once.
+    stopping->Running.store(true, std::memory_order_release);
     StopWorkerThread(stopping);
   }
   MeasureState.store(0);
 }
 
-// The three axis texts and the title of a display from the frequency window.
+// The title and the three axis texts of a display from the frequency window.
 void SetWindowTexts(StdDisplay& display, const char* title, const AnalyzerControls& controls) {
   display.SetTitle(std::string(title) + "    Span: " + spectrum::FormatMHz(controls.Span()));
   display.CustomText(spectrum::FormatMHz(controls.Start()), spectrum::FormatMHz(controls.Center()),
@@ -60,8 +51,14 @@ void SetWindowTexts(StdDisplay& display, const char* title, const AnalyzerContro
 
 }  // namespace
 
-void TUAnalyzerFrame::HandEnd(IOThreadBase& thread, const std::shared_ptr<platform::Event>& done,
-                              std::function<void(platform::Thread&)> handler) {
+void AnalyzerView::HandOver(platform::Thread& thread, const std::function<void()>& write) {
+  thread.Suspend();
+  write();
+  thread.Resume();
+}
+
+void AnalyzerView::HandEnd(IOThreadBase& thread, const std::shared_ptr<platform::Event>& done,
+                           std::function<void(platform::Thread&)> handler) {
   done->ResetEvent();
   thread.DoneEvent = done;
   // An end handler still queued when the view has gone does nothing.
@@ -70,32 +67,56 @@ void TUAnalyzerFrame::HandEnd(IOThreadBase& thread, const std::shared_ptr<platfo
   });
 }
 
+void AnalyzerView::RestartRunningWorker() {
+  if (NarrowThread) {
+    OnAThreadTerminate(nullptr);
+    if (StartAThread()) UpdateNarrowSweep();
+  } else if (WideThread) {
+    OnWThreadTerminate(nullptr);
+    StartWThread();
+  }
+}
+
 // --- narrow mode -------------------------------------------------------------
 
-bool TUAnalyzerFrame::StartAThread() {
+bool AnalyzerView::PrepareNarrow() {
+  AnalyzerControls& controls = *host_.Controls;
+  return Hardware->SetFrequency(ClampMHz(controls.Center()) * 1e6) && Hardware->SetAttenuator(0) &&
+         Hardware->SelectIfFilter(kNarrowIfFilter) && SelectNarrowFilter() &&
+         Hardware->WriteExpander16(kControlExpander, 0) &&
+         Hardware->SetFrontEnd(true, true, true, true, false, false, true) &&
+         Hardware->RampVolumeUp(controls.Volume());
+}
+
+void AnalyzerView::SetNarrowWindow(const Window& window) {
+  for (StdDisplay* display : narrowFollowers_) {
+    display->FirstIndex = window.first;
+    display->LastIndex = window.last;
+  }
+  SpectrumDisplay->FirstIndex = window.first;
+  SpectrumDisplay->LastIndex = window.last;
+}
+
+bool AnalyzerView::StartAThread() {
+  // After a failed step or a stop that timed out no instrument work starts.
+  if (!DeviceOk.load()) return false;
   const unsigned session = session_;
   SpectrumDisplay->ShowTexts();
   OverviewDisplay->HideTexts();
   const Window window = NarrowWindow();
-  const bool prepared = Hardware->SetFrequency(ClampMHz(host_.Controls->Center()) * 1e6) &&
-                        Hardware->SetAttenuator(0) && Hardware->SelectIfFilter(kNarrowIfFilter) &&
-                        Hardware->SetFrontEnd(true, true, true, true, false, false, true) &&
-                        Hardware->WriteExpander16(kControlExpander, 0) &&
-                        Hardware->RampVolumeUp(host_.Controls->Volume());
-  if (!prepared) {
+  if (!PrepareNarrow()) {
     DeviceOk.store(false);
     return false;
   }
   // The ramp let messages run: a view left meanwhile starts nothing.
   if (!SameSession(session) || NarrowThread || WideThread) return false;
-  SpectrumDisplay->Style = 2;
-  SpectrumDisplay->Buffer = NarrowBuffer.get();
+  SpectrumDisplay->Style = look_.NarrowStyle;
+  levels_->ShowNarrow(*SpectrumDisplay);
   SpectrumDisplay->GenerateText();
-  SpectrumDisplay->FirstIndex = window.first;
-  SpectrumDisplay->LastIndex = window.last;
+  SetNarrowWindow(window);
+  NarrowStarting();
 
-  auto thread = std::make_shared<Sweep10MhzThread>();
-  thread->Levels = NarrowBuffer;
+  std::shared_ptr<Sweep10MhzThread> thread = MakeNarrowWorker();
   HandEnd(*thread, NarrowDone, [this](platform::Thread& sender) { OnAThreadTerminate(&sender); });
   thread->Mirror = true;
   thread->StartFrequency = kIfStartHz;
@@ -104,19 +125,18 @@ bool TUAnalyzerFrame::StartAThread() {
   thread->SweepSetting = 0;
   NarrowThread = thread;
   thread->Resume();
-  if (Panel2 && !Panel2->isHidden() && VideoPanel) VideoPanel->show();
+  NarrowStarted();
   return true;
 }
 
-void TUAnalyzerFrame::UpdateNarrowSweep() {
+void AnalyzerView::UpdateNarrowSweep() {
   if (!NarrowThread) return;
-  SetWindowTexts(*SpectrumDisplay, "Spectrum", *host_.Controls);
+  SetWindowTexts(*SpectrumDisplay, look_.NarrowTitle, *host_.Controls);
   const Window window = NarrowWindow();
   const double centreHz = ClampMHz(host_.Controls->Center()) * 1e6;
   Sweep10MhzThread& thread = *NarrowThread;
   HandOver(thread, [&] {
-    SpectrumDisplay->FirstIndex = window.first;
-    SpectrumDisplay->LastIndex = window.last;
+    SetNarrowWindow(window);
     thread.TuneFrequency.store(centreHz);
     RaiseRequest(thread.RetuneRequest);
   });
@@ -124,7 +144,7 @@ void TUAnalyzerFrame::UpdateNarrowSweep() {
   if (!Hardware->SetDds5(kIfCenterHz)) DeviceOk.store(false);
 }
 
-void TUAnalyzerFrame::RequestDds5(double hz) {
+void AnalyzerView::RequestDds5(double hz) {
   if (!NarrowThread) return;
   Sweep10MhzThread& thread = *NarrowThread;
   HandOver(thread, [&] {
@@ -133,25 +153,28 @@ void TUAnalyzerFrame::RequestDds5(double hz) {
   });
 }
 
-void TUAnalyzerFrame::UpdateVolume(std::uint8_t volume) {
-  if (!NarrowThread) return;
-  Sweep10MhzThread& thread = *NarrowThread;
-  HandOver(thread, [&] {
-    thread.Volume.store(volume);
-    RaiseRequest(thread.VolumeRequest);
+void AnalyzerView::UpdateVolume(std::uint8_t volume) {
+  Guarded("UpdateVolume", [&] {
+    if (!NarrowThread) return;
+    Sweep10MhzThread& thread = *NarrowThread;
+    HandOver(thread, [&] {
+      thread.Volume.store(volume);
+      RaiseRequest(thread.VolumeRequest);
+    });
   });
 }
 
-void TUAnalyzerFrame::OnAThreadTerminate(platform::Thread* sender) {
+void AnalyzerView::OnAThreadTerminate(platform::Thread* sender) {
   if (!sender && !NarrowThread) return;
   ForgetWorker(NarrowThread, sender);
-  if (VideoPanel) VideoPanel->hide();
+  NarrowStopped();
 }
 
 // --- wide mode ---------------------------------------------------------------
 
-bool TUAnalyzerFrame::StartWThread() {
-  return GuardFatal("TUAnalyzerFrame::StartWThread", [&] {
+bool AnalyzerView::StartWThread() {
+  return Guarded("StartWThread", [&] {
+    if (!DeviceOk.load()) return false;
     const unsigned session = session_;
     OverviewDisplay->ShowTexts();
     SpectrumDisplay->HideTexts();
@@ -164,15 +187,13 @@ bool TUAnalyzerFrame::StartWThread() {
       DeviceOk.store(false);
       return false;
     }
-    OverviewDisplay->Style = 3;
-    OverviewDisplay->Buffer = OverviewBuffer.get();
+    OverviewDisplay->Style = look_.WideStyle;
+    levels_->ShowWide(*OverviewDisplay);
     OverviewDisplay->GenerateText();
-    OverviewBuffer->MarkStart = 0.0f;
-    OverviewBuffer->MarkStop = kProgressMarkStopHz;
-    OverviewBuffer->ShowMark = true;
+    levels_->MarkWide(0.0f, kProgressMarkStopHz, look_.WideProgressShown);
+    WideStarting();
 
-    auto thread = std::make_shared<SweepWideThread>();
-    thread->Levels = OverviewBuffer;
+    std::shared_ptr<SweepWideThread> thread = MakeWideWorker();
     HandEnd(*thread, WideDone, [this](platform::Thread& sender) { OnWThreadTerminate(&sender); });
     WideThread = thread;
     UpdateWideSweep();
@@ -181,7 +202,16 @@ bool TUAnalyzerFrame::StartWThread() {
   });
 }
 
-void TUAnalyzerFrame::UpdateWideSweep() {
+void AnalyzerView::SetWideWindow(int first, int last) {
+  OverviewDisplay->FirstIndex = first;
+  OverviewDisplay->LastIndex = last;
+  for (StdDisplay* display : wideFollowers_) {
+    display->FirstIndex = first;
+    display->LastIndex = last;
+  }
+}
+
+void AnalyzerView::UpdateWideSweep() {
   if (!WideThread) return;
   const AnalyzerControls& controls = *host_.Controls;
   const double startHz = ClampMHz(controls.Start()) * 1e6;
@@ -200,49 +230,52 @@ void TUAnalyzerFrame::UpdateWideSweep() {
     HandOver(thread, write);
   else
     write();
-  OverviewDisplay->FirstIndex = static_cast<int>(startHz * kBinsPerHz);
-  OverviewDisplay->LastIndex = static_cast<int>(stopHz * kBinsPerHz);
-  SetWindowTexts(*OverviewDisplay, "Overview", controls);
+  SetWideWindow(static_cast<int>(startHz * kBinsPerHz), static_cast<int>(stopHz * kBinsPerHz));
+  OverviewDisplay->ZoomCenter = ClampMHz(controls.Center()) * 1e6;
+  SetWindowTexts(*OverviewDisplay, look_.WideTitle, controls);
 }
 
-void TUAnalyzerFrame::OnWThreadTerminate(platform::Thread* sender) {
+void AnalyzerView::OnWThreadTerminate(platform::Thread* sender) {
   if (!sender && !WideThread) return;
   ForgetWorker(WideThread, sender);
 }
 
 // --- the frequency frame's change --------------------------------------------
 
-void TUAnalyzerFrame::UpdateFreqSpan() {
-  if (!NarrowThread && !WideThread) return;
-  AnalyzerControls& controls = *host_.Controls;
-  const unsigned session = session_;
-  // A window changed by anything but the drag's own release ends a narrow
-  // drag unapplied; the sweep update below resets the window and DDS 5.
-  EndNarrowDrag(false);
-  switch (controls.TakeLastButton()) {
-    case 1: ShowSymbol(RunningDisplay(), kMovedUp); break;
-    case 2: ShowSymbol(RunningDisplay(), kMovedDown); break;
-    default: break;
-  }
-  const double span = controls.Span();
-  if (LastSpan <= kModeSwitchSpanMHz && span > kModeSwitchSpanMHz && NarrowThread) {
-    OnAThreadTerminate(nullptr);
+void AnalyzerView::UpdateFreqSpan() {
+  Guarded("UpdateFreqSpan", [&] {
+    if (!NarrowThread && !WideThread) return;
+    AnalyzerControls& controls = *host_.Controls;
+    const unsigned session = session_;
+    // A window changed by anything but the drag's own release ends a narrow
+    // drag unapplied; the sweep update below resets the window and DDS 5.
+    EndNarrowDrag(false);
+    switch (controls.TakeLastButton()) {
+      case 1: ShowSymbol(RunningDisplay(), kMovedUp); break;
+      case 2: ShowSymbol(RunningDisplay(), kMovedDown); break;
+      default: break;
+    }
+    const double span = controls.Span();
+    if (LastSpan <= kModeSwitchSpanMHz && span > kModeSwitchSpanMHz && NarrowThread) {
+      OnAThreadTerminate(nullptr);
+      LastSpan = span;
+      if (!StartWThread() || !SameSession(session)) return;
+      ShowMode(false);
+      ShowSymbol(OverviewDisplay.get(), kWideEntered);
+    } else if (LastSpan > kModeSwitchSpanMHz && span <= kModeSwitchSpanMHz && WideThread) {
+      OnWThreadTerminate(nullptr);
+      LastSpan = span;
+      if (!StartAThread() || !SameSession(session)) return;
+      ShowMode(true);
+      ShowSymbol(SpectrumDisplay.get(), kNarrowEntered);
+    }
     LastSpan = span;
-    if (!StartWThread() || !SameSession(session)) return;
-    ShowMode(false);
-    ShowSymbol(OverviewDisplay.get(), kWideEntered);
-  } else if (LastSpan > kModeSwitchSpanMHz && span <= kModeSwitchSpanMHz && WideThread) {
-    OnWThreadTerminate(nullptr);
-    LastSpan = span;
-    if (!StartAThread() || !SameSession(session)) return;
-    ShowMode(true);
-    ShowSymbol(SpectrumDisplay.get(), kNarrowEntered);
-  }
-  LastSpan = span;
-  // The start sequence let messages run: take the window as it is now.
-  if (controls.Span() > kModeSwitchSpanMHz)
-    UpdateWideSweep();
-  else
-    UpdateNarrowSweep();
-  RedrawBandBar();
+    // The start sequence let messages run: take the window as it is now.
+    if (controls.Span() > kModeSwitchSpanMHz)
+      UpdateWideSweep();
+    else
+      UpdateNarrowSweep();
+    RedrawBandBar();
+    WindowChanged();
+  });
 }
