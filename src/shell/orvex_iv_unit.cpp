@@ -32,6 +32,8 @@
 #include "src/shell/videoframeunit.h"
 #include "src/shell/vlfframeunit.h"
 #include "src/spectrum/freqcontrolframeunit.h"
+#include "src/spectrum/intensitysettingsframeunit.h"
+#include "src/spectrum/testsoundframeunit.h"
 #include "src/spectrum/updownframeunit.h"
 #include "src/spectrum/volumeframeunit.h"
 
@@ -51,11 +53,9 @@ namespace {
 
 constexpr unsigned kResizeTimerMs = 500;
 // Splash steps for the objects that other units still have to provide:
-// the four test panels, the test frame and its hand-over, the test-sound
-// and intensity-settings frames.
+// the four test panels, the test frame and its hand-over.
 constexpr int kTestPanelSteps = 4;
 constexpr int kTestFrameSteps = 2;
-constexpr int kPendingSharedFrameSteps = 2;
 
 template <typename T>
 void Free(T*& object) {
@@ -141,8 +141,8 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   SharedImage->setObjectName("SharedImage");
   SharedImage->hide();
   SharedImage->setEnabled(false);
-  AnalyzerFrame->UAnalyzerFrame->SetHost(AnalyzerHost{
-      this, SharedPanel, SharedImage, [] { ResizeTimer->SetEnabled(true); }, LentControlFrames.get()});
+  AnalyzerFrame->SetHost(AnalyzerHost{this, SharedPanel, SharedImage, [] { ResizeTimer->SetEnabled(true); },
+                                      LentControlFrames.get(), TestSoundFrame, IntensitySettingsFrame});
   StepStartSplash();
 
   WriteLog("vor Test...", true);
@@ -183,8 +183,11 @@ void TMainWin::CreateSharedControlFrames() {
   StepStartSplash();
   VolumeFrame = new TVolumeFrame;
   StepStartSplash();
+  TestSoundFrame = new TTestSoundFrame;
+  StepStartSplash();
+  IntensitySettingsFrame = new TIntensitySettingsFrame;
+  StepStartSplash();
   LentControlFrames = std::make_unique<SharedControlFrames>(FreqControlFrame, UpDownFrame, VolumeFrame);
-  for (int i = 0; i < kPendingSharedFrameSteps; ++i) StepStartSplash();
 }
 
 void TMainWin::CreateMenuFrames() {
@@ -322,6 +325,8 @@ TMainWin::~TMainWin() {
   Free(FreqControlFrame);
   FreeMenuFrames();
   Free(VolumeFrame);
+  Free(TestSoundFrame);
+  Free(IntensitySettingsFrame);
   LentControlFrames.reset();
   Free(Displays);
   Free(Hardware);

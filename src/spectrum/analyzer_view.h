@@ -179,6 +179,9 @@ class AnalyzerView : public QFrame {
   AnalyzerControls& Controls() const { return *host_.Controls; }
   // "<Name>::<operation>" for error texts.
   std::string Where(const char* operation) const;
+  // Runs `body` under the fatal-error guard named after the operation.
+  template <typename Body>
+  decltype(auto) Guarded(const char* operation, Body&& body);
   // The narrow window's first and last point for the current span.
   struct Window {
     int first = 0, last = 0;
@@ -186,8 +189,9 @@ class AnalyzerView : public QFrame {
   Window NarrowWindow() const;
   // Frequencies that reach the instrument stay within 0 .. MaxFrequency.
   double ClampMHz(double mhz) const;
-  // Stops the running worker and starts it again (a changed setting).
-  void RestartRunningWorker();
+  // Stops the running worker, runs `whileStopped` and starts the worker of
+  // the same mode again (a changed setting). Nothing without a worker.
+  void RestartRunningWorker(const std::function<void()>& whileStopped);
   // Writes a request while the worker's request gate is closed.
   static void HandOver(platform::Thread& thread, const std::function<void()>& write);
   // The display of the running mode; null while no worker runs.
@@ -225,9 +229,6 @@ class AnalyzerView : public QFrame {
   // window repeating its edge levels.
   std::unique_ptr<NormalBuffer> ShownOverview() const;
   void RequestDds5(double hz);
-  // Runs `body` under the fatal-error guard named after the operation.
-  template <typename Body>
-  decltype(auto) Guarded(const char* operation, Body&& body);
 
   AnalyzerHost host_;
   const AnalyzerViewLook look_;

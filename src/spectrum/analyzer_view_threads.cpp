@@ -67,12 +67,14 @@ void AnalyzerView::HandEnd(IOThreadBase& thread, const std::shared_ptr<platform:
   });
 }
 
-void AnalyzerView::RestartRunningWorker() {
+void AnalyzerView::RestartRunningWorker(const std::function<void()>& whileStopped) {
   if (NarrowThread) {
     OnAThreadTerminate(nullptr);
+    whileStopped();
     if (StartAThread()) UpdateNarrowSweep();
   } else if (WideThread) {
     OnWThreadTerminate(nullptr);
+    whileStopped();
     StartWThread();
   }
 }

@@ -110,4 +110,14 @@ void FrameButtonPanel::mouseReleaseEvent(QMouseEvent*) {
   if (OnMouseUp) OnMouseUp();
 }
 
+FrameButtonPanel* CreateViewButton(QWidget* parent, const QString& caption, const QRect& place, int pixels) {
+  auto* button = new FrameButtonPanel(parent, caption);
+  button->setGeometry(place);
+  QFont font("Arial");
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  button->setFont(font);
+  return button;
+}
+
 }  // namespace spectrum

@@ -83,4 +83,7 @@ class FrameButtonPanel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// A button panel of a view's own control strip: bold Arial of `pixels`.
+FrameButtonPanel* CreateViewButton(QWidget* parent, const QString& caption, const QRect& place, int pixels);
+
 }  // namespace spectrum

@@ -8,6 +8,7 @@
 
 #include "platform/ui/image_button.h"
 #include "src/shell/analyzerframeunit.h"
+#include "src/shell/autoframeunit.h"
 #include "src/services/iniservice.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screen.h"
@@ -22,7 +23,7 @@ class ScreenRecorder : public QObject {
  public:
   explicit ScreenRecorder(TMainWin& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr) {
+      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<AnalyzerView*>(widget) != nullptr) {
         widget->installEventFilter(this);
       }
     }
@@ -112,10 +113,10 @@ bool ShowsText(const QWidget& widget, const QString& text) {
 
 TEST_F(MainWindowTest, ALanguageChangeRetitlesTheViews) {
   StartWindow();
-  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UIntensityFrame, "Intensity"));
+  EXPECT_TRUE(ShowsText(*window_->AutoFrame->FastDetectFrame, "Fast Detect"));
   Ini->SetLanguageNumber(1);
   window_->OnSettingsSkinChange();
-  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UIntensityFrame, "Intensität"));
+  EXPECT_TRUE(ShowsText(*window_->AutoFrame->FastDetectFrame, "Schnellsuche"));
 }
 
 }  // namespace
