@@ -1,8 +1,6 @@
 // The analyzer views' two workers: start sequences, hand-over of new
 // settings through the worker's request gate, the switch at 10 MHz and the
 // stops.
-#include <mutex>
-
 #include "platform/core/event.h"
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_normal.h"
@@ -137,13 +135,15 @@ void AnalyzerView::UpdateNarrowSweep() {
   const Window window = NarrowWindow();
   const double centreHz = ClampMHz(host_.Controls->Center()) * 1e6;
   Sweep10MhzThread& thread = *NarrowThread;
+  // DDS 5 back to the IF centre goes with the retune: the worker applies
+  // both at its next gate, and the view never waits for a sweep to end.
   HandOver(thread, [&] {
     SetNarrowWindow(window);
     thread.TuneFrequency.store(centreHz);
+    thread.Dds5Frequency.store(kIfCenterHz);
     RaiseRequest(thread.RetuneRequest);
+    RaiseRequest(thread.Dds5Request);
   });
-  std::lock_guard lock(*DeviceLock);
-  if (!Hardware->SetDds5(kIfCenterHz)) DeviceOk.store(false);
 }
 
 void AnalyzerView::RequestDds5(double hz) {
