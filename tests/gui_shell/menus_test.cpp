@@ -9,6 +9,7 @@
 #include "platform/ui/image_button.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/autoframeunit.h"
+#include "src/instrument/device_state.h"
 #include "src/services/iniservice.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screen.h"
@@ -76,6 +77,56 @@ TEST_F(MainWindowTest, AFrameButtonMakesTheShownViewLeaveFirst) {
   ScreenRecorder recorder(*window_);
   window_->AnalyzerFrame->Button(3)->Click();
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"leave UIntensityFrame", "enter UDigitalFrame"}));
+}
+
+// Counts, whenever an analyzer view is shown, the views that have a worker
+// at that moment.
+class WorkersAtEnter : public QObject {
+ public:
+  explicit WorkersAtEnter(std::vector<AnalyzerView*> views) : views_(std::move(views)) {
+    for (AnalyzerView* view : views_) view->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent) counts.push_back(Running());
+    return false;
+  }
+  int Running() const {
+    int running = 0;
+    for (const AnalyzerView* view : views_) running += view->NarrowRunning() || view->WideRunning();
+    return running;
+  }
+  std::vector<int> counts;
+
+ private:
+  std::vector<AnalyzerView*> views_;
+};
+
+TEST_F(MainWindowTest, TheSixAnalyzerViewsTakeTurnsWithOneWorkerAtATime) {
+  StartWindow();
+  TAnalyzerFrame& menu = *window_->AnalyzerFrame;
+  // The views in the order of the menu's buttons.
+  const std::vector<AnalyzerView*> views{menu.UAnalyzerFrame, menu.UIntensityFrame, menu.UDigitalFrame,
+                                         menu.UAudioFrame,    menu.UMaxHoldFrame,    menu.UDiffFrame};
+  ScreenRecorder recorder(*window_);
+  WorkersAtEnter workers(views);
+  const int buttons[] = {2, 3, 4, 5, 6, 1, 6, 4, 2};
+  std::vector<std::string> expected;
+  int shown = 1;
+  for (const int k : buttons) {
+    SCOPED_TRACE(k);
+    menu.Button(k)->Click();
+    expected.push_back("leave " + views[shown - 1]->objectName().toStdString());
+    expected.push_back("enter " + views[k - 1]->objectName().toStdString());
+    shown = k;
+    for (int v = 1; v <= 6; ++v) {
+      EXPECT_EQ(views[v - 1]->IsEntered(), v == k) << v;
+      EXPECT_EQ(views[v - 1]->NarrowRunning() || views[v - 1]->WideRunning(), v == k) << v;
+    }
+  }
+  EXPECT_EQ(recorder.events, expected);
+  // Each view came up after the one before had stopped its worker.
+  EXPECT_EQ(workers.counts, std::vector<int>(std::size(buttons), 0));
+  EXPECT_TRUE(DeviceOk.load());
 }
 
 TEST_F(MainWindowTest, ThePressedAnalyzerButtonEntersItsViewAgain) {
