@@ -31,6 +31,7 @@ AnalyzerView::AnalyzerView(QWidget* owner, const AnalyzerHost& host, const Analy
     : QFrame(owner), host_(host), look_(look) {
   setEnabled(false);
   Image = new QLabel(this);
+  Image->setGeometry(1, 8, 508, 100);
   Image->setScaledContents(true);
   NarrowDone = std::make_shared<platform::Event>(platform::Event::Reset::Auto);
   WideDone = std::make_shared<platform::Event>(platform::Event::Reset::Auto);

@@ -38,18 +38,19 @@ struct AnalyzerHost {
   TIntensitySettingsFrame* IntensitySettings = nullptr;  // lent to the intensity view
 };
 
-// What sets one analyzer view apart in the design they share.
+// What sets one analyzer view apart in the design they share; the defaults
+// are the spectrum view's.
 struct AnalyzerViewLook {
-  const char* Name;         // the class, as error texts name it
-  const char* NarrowTitle;  // the narrow display's title, also before "    Span: "
-  const char* WideTitle;
-  std::uint8_t NarrowStyle;  // the displays' styles once their worker starts
-  std::uint8_t WideStyle;
-  int SearchedRow;  // the row of a digital buffer that the peak searches take
-  bool WideProgressShown;   // the overview shows the segment being swept
-  bool StartsResizeTimer;   // Enter lays the display form out again
-  bool ParksVolumeOnLeave;  // Leave turns the lent volume to 0
-  bool PausesWideWhilePressed;
+  const char* Name = "";                // the class, as error texts name it
+  const char* NarrowTitle = "Spectrum";  // the narrow display's title, also before "    Span: "
+  const char* WideTitle = "Overview";
+  std::uint8_t NarrowStyle = 2;  // the displays' styles once their worker starts
+  std::uint8_t WideStyle = 3;
+  int SearchedRow = 0;  // the row of a digital buffer that the peak searches take
+  bool WideProgressShown = true;   // the overview shows the segment being swept
+  bool StartsResizeTimer = true;   // Enter lays the display form out again
+  bool ParksVolumeOnLeave = true;  // Leave turns the lent volume to 0
+  bool PausesWideWhilePressed = false;
 };
 
 // The design the six analyzer views share. Narrow mode (span up to 10 MHz):
@@ -243,6 +244,26 @@ class AnalyzerView : public QFrame {
   bool narrowDragging_ = false;
   // Lets end handlers that are still queued know the view has gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// A view whose three level buffers are of one kind (NormalBuffer or
+// DigitalBuffer), under the names the views give them.
+template <class Buffer>
+class LevelsView : public AnalyzerView {
+ public:
+  LevelsView(QWidget* owner, const AnalyzerHost& host, const AnalyzerViewLook& look)
+      : AnalyzerView(owner, host, look) {
+    auto levels = std::make_unique<ViewLevelsOf<Buffer>>();
+    NarrowBuffer = levels->Narrow;
+    DragBuffer = levels->Drag;
+    OverviewBuffer = levels->Wide;
+    SetLevels(std::move(levels));
+  }
+
+  // Shared with the workers, which keep them alive while they write.
+  std::shared_ptr<Buffer> NarrowBuffer;
+  std::shared_ptr<Buffer> DragBuffer;
+  std::shared_ptr<Buffer> OverviewBuffer;
 };
 
 template <typename Body>

@@ -7,27 +7,11 @@
 #include "src/instrument/threads.h"
 #include "src/spectrum/control_frame_look.h"
 
-const AnalyzerViewLook TUAnalyzerFrame::kLook{
-    .Name = "TUAnalyzerFrame",
-    .NarrowTitle = "Spectrum",
-    .WideTitle = "Overview",
-    .NarrowStyle = 2,
-    .WideStyle = 3,
-    .SearchedRow = 0,
-    .WideProgressShown = true,
-    .StartsResizeTimer = true,
-    .ParksVolumeOnLeave = true,
-    .PausesWideWhilePressed = false,
-};
+const AnalyzerViewLook TUAnalyzerFrame::kLook{.Name = "TUAnalyzerFrame"};
 
-TUAnalyzerFrame::TUAnalyzerFrame(QWidget* owner, const AnalyzerHost& host) : AnalyzerView(owner, host, kLook) {
+TUAnalyzerFrame::TUAnalyzerFrame(QWidget* owner, const AnalyzerHost& host) : LevelsView(owner, host, kLook) {
   setObjectName("UAnalyzerFrame");
   Image->setGeometry(12, 8, 1221, 100);
-  auto levels = std::make_unique<NormalViewLevels>();
-  NarrowBuffer = levels->Narrow;
-  DragBuffer = levels->Drag;
-  OverviewBuffer = levels->Wide;
-  SetLevels(std::move(levels));
   CreateModeDisplays({20, 60, 1004, 760}, 50, 200);
   CreateVideoObjects();
 }

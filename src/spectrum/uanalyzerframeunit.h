@@ -15,7 +15,7 @@ class FrameButtonPanel;
 
 // The spectrum view: the levels of the narrow sweep or of the overview, and
 // a small live camera preview.
-class TUAnalyzerFrame : public AnalyzerView {
+class TUAnalyzerFrame : public LevelsView<NormalBuffer> {
  public:
   static const AnalyzerViewLook kLook;
 
@@ -33,9 +33,6 @@ class TUAnalyzerFrame : public AnalyzerView {
   spectrum::FrameButtonPanel* Panel1 = nullptr;
   spectrum::FrameButtonPanel* Panel2 = nullptr;
 
-  std::shared_ptr<NormalBuffer> NarrowBuffer;
-  std::shared_ptr<NormalBuffer> DragBuffer;
-  std::shared_ptr<NormalBuffer> OverviewBuffer;
   QPointer<QFrame> VideoPanel;
   QLabel* VideoImage = nullptr;
   QPointer<QWidget> VideoHost;

@@ -17,27 +17,10 @@ constexpr std::uint32_t kFftCurveColor = 0x00FF00;
 void SetFftTexts(StdDisplay& display) { display.CustomText("0", "2.5", "5"); }
 }  // namespace
 
-const AnalyzerViewLook TUAudioFrame::kLook{
-    .Name = "TUAudioFrame",
-    .NarrowTitle = "Spectrum",
-    .WideTitle = "Overview",
-    .NarrowStyle = 2,
-    .WideStyle = 3,
-    .SearchedRow = 0,
-    .WideProgressShown = true,
-    .StartsResizeTimer = false,
-    .ParksVolumeOnLeave = false,
-    .PausesWideWhilePressed = false,
-};
+const AnalyzerViewLook TUAudioFrame::kLook{.Name = "TUAudioFrame", .StartsResizeTimer = false, .ParksVolumeOnLeave = false};
 
-TUAudioFrame::TUAudioFrame(QWidget* owner, const AnalyzerHost& host) : AnalyzerView(owner, host, kLook) {
+TUAudioFrame::TUAudioFrame(QWidget* owner, const AnalyzerHost& host) : LevelsView(owner, host, kLook) {
   setObjectName("UAudioFrame");
-  Image->setGeometry(1, 8, 508, 100);
-  auto levels = std::make_unique<NormalViewLevels>();
-  NarrowBuffer = levels->Narrow;
-  DragBuffer = levels->Drag;
-  OverviewBuffer = levels->Wide;
-  SetLevels(std::move(levels));
   FftBuffer = std::make_shared<NormalBuffer>(kFftBins);
   FftBuffer->SetRange(0.0f, static_cast<float>(kFftBins), 0.0f, 1.0f);
   FftWaterfall = std::make_shared<WaterfallBuffer>(kFftBins, kFftWaterfallRows);

@@ -13,7 +13,7 @@ class WaterfallBuffer;
 // shown; the lent test-sound frame asks the worker to play the instrument's
 // test sounds. Wide mode shows the overview, the sound displays standing
 // still.
-class TUAudioFrame : public AnalyzerView {
+class TUAudioFrame : public LevelsView<NormalBuffer> {
  public:
   static const AnalyzerViewLook kLook;
   static constexpr int kFftBins = 256;
@@ -26,9 +26,6 @@ class TUAudioFrame : public AnalyzerView {
   // test sounds and returns to the volume of the volume frame.
   void StartTestSound();
 
-  std::shared_ptr<NormalBuffer> NarrowBuffer;
-  std::shared_ptr<NormalBuffer> DragBuffer;
-  std::shared_ptr<NormalBuffer> OverviewBuffer;
   std::shared_ptr<NormalBuffer> FftBuffer;
   std::shared_ptr<WaterfallBuffer> FftWaterfall;
   StdDisplay* FftSpectrumDisplay = nullptr;

@@ -4,18 +4,12 @@
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/threads.h"
 
-const AnalyzerViewLook TUDiffFrame::kLook{
-    .Name = "TUDiffFrame",
-    .NarrowTitle = "Differential",
-    .WideTitle = "Differential",
-    .NarrowStyle = 9,
-    .WideStyle = 9,
-    .SearchedRow = 0,
-    .WideProgressShown = false,
-    .StartsResizeTimer = true,
-    .ParksVolumeOnLeave = true,
-    .PausesWideWhilePressed = false,
-};
+const AnalyzerViewLook TUDiffFrame::kLook{.Name = "TUDiffFrame",
+                                      .NarrowTitle = "Differential",
+                                      .WideTitle = "Differential",
+                                      .NarrowStyle = 9,
+                                      .WideStyle = 9,
+                                      .WideProgressShown = false};
 
 TUDiffFrame::TUDiffFrame(QWidget* owner, const AnalyzerHost& host) : TwoRowView(owner, host, kLook) {
   setObjectName("UDiffFrame");
@@ -29,7 +23,7 @@ std::shared_ptr<Sweep10MhzThread> TUDiffFrame::MakeNarrowWorker() {
 
 std::shared_ptr<SweepWideThread> TUDiffFrame::MakeWideWorker() {
   auto thread = std::make_shared<SweepWideDiffThread>();
-  thread->Channels = WideBuffer;
+  thread->Channels = OverviewBuffer;
   return thread;
 }
 

@@ -23,28 +23,11 @@ std::shared_ptr<NormalBuffer> MakeLine() {
 }
 }  // namespace
 
-const AnalyzerViewLook TUDigitalFrame::kLook{
-    .Name = "TUDigitalFrame",
-    .NarrowTitle = "Spectrum",
-    .WideTitle = "Overview",
-    .NarrowStyle = 6,
-    .WideStyle = 6,
-    .SearchedRow = 0,
-    .WideProgressShown = true,
-    .StartsResizeTimer = true,
-    .ParksVolumeOnLeave = true,
-    .PausesWideWhilePressed = true,
-};
+const AnalyzerViewLook TUDigitalFrame::kLook{.Name = "TUDigitalFrame", .NarrowStyle = 6, .WideStyle = 6, .PausesWideWhilePressed = true};
 
-TUDigitalFrame::TUDigitalFrame(QWidget* owner, const AnalyzerHost& host) : AnalyzerView(owner, host, kLook) {
+TUDigitalFrame::TUDigitalFrame(QWidget* owner, const AnalyzerHost& host) : LevelsView(owner, host, kLook) {
   setObjectName("UDigitalFrame");
   Guarded("CreateBuffers", [&] {
-    Image->setGeometry(1, 8, 508, 100);
-    auto levels = std::make_unique<DigitalViewLevels>();
-    NarrowBuffer = levels->Narrow;
-    DragBuffer = levels->Drag;
-    WideBuffer = levels->Wide;
-    SetLevels(std::move(levels));
     ActivityBuffer = MakeLine();
     MeanBuffer = MakeLine();
     MeanBuffer->Color = kMeanCurveColor;
@@ -81,21 +64,22 @@ void TUDigitalFrame::ShowActivity(std::uint8_t style) {
   DigitalDisplay->Style = style;
 }
 
+void TUDigitalFrame::HandOutputs(MinMaxOutputs& outputs, const std::shared_ptr<DigitalBuffer>& rows) const {
+  outputs.ActivityLine = ActivityBuffer;
+  outputs.MeanLine = MeanBuffer;
+  outputs.Channels = rows;
+  outputs.Water = History;
+}
+
 std::shared_ptr<Sweep10MhzThread> TUDigitalFrame::MakeNarrowWorker() {
   auto thread = std::make_shared<SweepMinMaxThread>();
-  thread->ActivityLine = ActivityBuffer;
-  thread->MeanLine = MeanBuffer;
-  thread->Channels = NarrowBuffer;
-  thread->Water = History;
+  HandOutputs(*thread, NarrowBuffer);
   return thread;
 }
 
 std::shared_ptr<SweepWideThread> TUDigitalFrame::MakeWideWorker() {
   auto thread = std::make_shared<SweepWideMinMaxThread>();
-  thread->Channels = WideBuffer;
-  thread->Water = History;
-  thread->ActivityLine = ActivityBuffer;
-  thread->MeanLine = MeanBuffer;
+  HandOutputs(*thread, OverviewBuffer);
   return thread;
 }
 

@@ -6,6 +6,7 @@
 
 class DigitalBuffer;
 class DigitalWaterBuffer;
+struct MinMaxOutputs;
 
 // The digital view: for every point the two level bytes (minimum and
 // maximum) of the instrument's two-byte sweep, so that points whose two
@@ -14,7 +15,7 @@ class DigitalWaterBuffer;
 // curve), below it the "Intensity" waterfall of the level spread, at the
 // bottom the overview or the narrow spectrum drawn as min/max pairs.
 // A left press in wide mode pauses the wide worker until the release.
-class TUDigitalFrame : public AnalyzerView {
+class TUDigitalFrame : public LevelsView<DigitalBuffer> {
  public:
   static const AnalyzerViewLook kLook;
   static constexpr int kHistoryRows = 32;
@@ -22,11 +23,8 @@ class TUDigitalFrame : public AnalyzerView {
   TUDigitalFrame(QWidget* owner, const AnalyzerHost& host);
   ~TUDigitalFrame() override;
 
-  // Rows as the workers write them: 0 the mean of a point's two bytes,
-  // 1 the first, 2 the second, 3 their spread.
-  std::shared_ptr<DigitalBuffer> NarrowBuffer;
-  std::shared_ptr<DigitalBuffer> DragBuffer;
-  std::shared_ptr<DigitalBuffer> WideBuffer;
+  // The level buffers' rows as the workers write them: 0 the mean of a
+  // point's two bytes, 1 the first, 2 the second, 3 their spread.
   std::shared_ptr<NormalBuffer> ActivityBuffer;
   std::shared_ptr<NormalBuffer> MeanBuffer;
   std::shared_ptr<DigitalWaterBuffer> History;
@@ -43,4 +41,6 @@ class TUDigitalFrame : public AnalyzerView {
  private:
   // The activity display shows the activity marks in `style`.
   void ShowActivity(std::uint8_t style);
+  // Hands a worker the activity and mean lines, the history and `rows`.
+  void HandOutputs(MinMaxOutputs& outputs, const std::shared_ptr<DigitalBuffer>& rows) const;
 };

@@ -20,30 +20,12 @@ constexpr std::uint8_t kWiderRequest = 1;
 constexpr std::uint8_t kNarrowerRequest = 2;
 }  // namespace
 
-const AnalyzerViewLook TUIntensityFrame::kLook{
-    .Name = "TUIntensityFrame",
-    .NarrowTitle = "Spectrum",
-    .WideTitle = "Overview",
-    .NarrowStyle = 2,
-    .WideStyle = 3,
-    .SearchedRow = 0,
-    .WideProgressShown = true,
-    .StartsResizeTimer = true,
-    .ParksVolumeOnLeave = true,
-    .PausesWideWhilePressed = false,
-};
+const AnalyzerViewLook TUIntensityFrame::kLook{.Name = "TUIntensityFrame"};
 
-TUIntensityFrame::TUIntensityFrame(QWidget* owner, const AnalyzerHost& host) : AnalyzerView(owner, host, kLook) {
+TUIntensityFrame::TUIntensityFrame(QWidget* owner, const AnalyzerHost& host) : LevelsView(owner, host, kLook) {
   setObjectName("UIntensityFrame");
-  Guarded("CreateBuffers", [&] {
-    Image->setGeometry(1, 8, 508, 100);
-    auto levels = std::make_unique<NormalViewLevels>();
-    NarrowBuffer = levels->Narrow;
-    DragBuffer = levels->Drag;
-    OverviewBuffer = levels->Wide;
-    SetLevels(std::move(levels));
-    Waterfall = std::make_shared<WaterfallBuffer>(kWaterfallColumns, kFirstWaterfallRows);
-  });
+  Guarded("CreateBuffers",
+          [&] { Waterfall = std::make_shared<WaterfallBuffer>(kWaterfallColumns, kFirstWaterfallRows); });
   Guarded("CreateDisplays", [&] {
     CreateModeDisplays({20, 410, 984, 760}, 80, 530);
     OverviewDisplay->Style = 1;

@@ -10,7 +10,7 @@ class WaterfallBuffer;
 // a waterfall in which every sweep becomes one row, so that signals that
 // come and go show as a history. The lent intensity settings choose how many
 // rows the waterfall keeps (Speed) and the IF filter (Filter).
-class TUIntensityFrame : public AnalyzerView {
+class TUIntensityFrame : public LevelsView<NormalBuffer> {
  public:
   static const AnalyzerViewLook kLook;
   static constexpr int kWaterfallColumns = 1000;
@@ -27,9 +27,6 @@ class TUIntensityFrame : public AnalyzerView {
   // Rows of the waterfall for a Speed setting: 50, 100 or 200.
   static int WaterfallRows(std::uint8_t speed);
 
-  std::shared_ptr<NormalBuffer> NarrowBuffer;
-  std::shared_ptr<NormalBuffer> DragBuffer;
-  std::shared_ptr<NormalBuffer> OverviewBuffer;
   // Shared with the worker that fills it: replaced only after that worker
   // was stopped, and kept alive by a worker that did not stop in time.
   std::shared_ptr<WaterfallBuffer> Waterfall;

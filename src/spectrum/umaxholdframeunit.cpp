@@ -7,18 +7,13 @@
 #include "src/instrument/threads.h"
 #include "src/spectrum/control_frame_look.h"
 
-const AnalyzerViewLook TUMaxHoldFrame::kLook{
-    .Name = "TUMaxHoldFrame",
-    .NarrowTitle = "Max Hold",
-    .WideTitle = "Max Hold",
-    .NarrowStyle = 10,
-    .WideStyle = 10,
-    .SearchedRow = 1,
-    .WideProgressShown = false,
-    .StartsResizeTimer = true,
-    .ParksVolumeOnLeave = true,
-    .PausesWideWhilePressed = false,
-};
+const AnalyzerViewLook TUMaxHoldFrame::kLook{.Name = "TUMaxHoldFrame",
+                                         .NarrowTitle = "Max Hold",
+                                         .WideTitle = "Max Hold",
+                                         .NarrowStyle = 10,
+                                         .WideStyle = 10,
+                                         .SearchedRow = 1,
+                                         .WideProgressShown = false};
 
 TUMaxHoldFrame::TUMaxHoldFrame(QWidget* owner, const AnalyzerHost& host) : TwoRowView(owner, host, kLook) {
   setObjectName("UMaxHoldFrame");
@@ -36,7 +31,7 @@ std::shared_ptr<Sweep10MhzThread> TUMaxHoldFrame::MakeNarrowWorker() {
 
 std::shared_ptr<SweepWideThread> TUMaxHoldFrame::MakeWideWorker() {
   auto thread = std::make_shared<SweepWideMaxHoldThread>();
-  thread->Channels = WideBuffer;
+  thread->Channels = OverviewBuffer;
   return thread;
 }
 
@@ -57,7 +52,7 @@ void TUMaxHoldFrame::OnClearButMouseUp() {
   platform::ProcessMessages();
   std::lock_guard lock(*DeviceLock);
   if (WideThread)
-    WideBuffer->Clear();
+    OverviewBuffer->Clear();
   else if (NarrowThread)
     NarrowBuffer->Clear();
 }

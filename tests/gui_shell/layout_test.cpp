@@ -140,7 +140,9 @@ TEST_F(MainWindowTest, ALeftClickOnTheVersionPanelNearlyFillsTheScreen) {
 TEST_F(MainWindowTest, EnteringAViewResizesTheViewsOnceAfterHalfASecond) {
   StartWindow();
   ASSERT_TRUE(testsupport::PumpUntil([] { return !ResizeTimer->Enabled(); }, 10000));
-  window_->AnalyzerFrame->Button(2)->Click();
+  // The sonar screen's Enter lets no messages run after it started the
+  // timer, so the timer is still waiting when the click returns.
+  window_->MainBut[2]->Click();
   EXPECT_TRUE(ResizeTimer->Enabled());
   EXPECT_TRUE(testsupport::PumpUntil([] { return !ResizeTimer->Enabled(); }, 10000));
 }

@@ -56,4 +56,15 @@ class ViewWorldTest : public testing::Test, protected spectrumworld::AnalyzerWor
   testsupport::TempFolder folder_;
 };
 
+// The world with one further view of type View.
+template <class View>
+class OneViewTest : public ViewWorldTest {
+ protected:
+  void SetUp() override {
+    ViewWorldTest::SetUp();
+    if (!HasFatalFailure()) view = &AddView<View>();
+  }
+  View* view = nullptr;
+};
+
 }  // namespace spectrumtest

@@ -15,12 +15,8 @@ const char* const kRoomBug = "[transmitter bug]\nfrequency = 433.92 MHz\nlevel =
 // The four test tones: 40, 50, 60 and 70 periods per 512 samples.
 const std::set<int> kToneBins{40, 50, 60, 70};
 
-class AudioViewTest : public ViewWorldTest {
+class AudioViewTest : public OneViewTest<TUAudioFrame> {
  protected:
-  void SetUp() override {
-    ViewWorldTest::SetUp();
-    view = &AddView<TUAudioFrame>();
-  }
   // The bin of the strongest sound above the lowest few.
   int LoudestBin() const {
     const NormalBuffer& fft = *view->FftBuffer;
@@ -38,7 +34,6 @@ class AudioViewTest : public ViewWorldTest {
     }
     return true;
   }
-  TUAudioFrame* view = nullptr;
 };
 
 TEST_F(AudioViewTest, TheTestSoundOnARoomBugShowsTheFourTonesInTheirBins) {

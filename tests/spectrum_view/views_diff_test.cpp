@@ -16,14 +16,7 @@ const char* const kTwoInputs =
 // Level units between the two inputs' readings (4 per dB).
 constexpr float kApart = 40.0f;
 
-class DiffViewTest : public ViewWorldTest {
- protected:
-  void SetUp() override {
-    ViewWorldTest::SetUp();
-    view = &AddView<TUDiffFrame>();
-  }
-  TUDiffFrame* view = nullptr;
-};
+using DiffViewTest = OneViewTest<TUDiffFrame>;
 
 TEST_F(DiffViewTest, ShowsInputTwoAgainstInputThreeInBothModes) {
   LoadScene(kTwoInputs);
@@ -39,8 +32,8 @@ TEST_F(DiffViewTest, ShowsInputTwoAgainstInputThreeInBothModes) {
     StdDisplay& display = narrow ? *view->SpectrumDisplay : *view->OverviewDisplay;
     EXPECT_EQ(display.Style, 9);
     EXPECT_EQ(display.DiffOffset, TUDiffFrame::kThreshold);
-    EXPECT_EQ(display.DigBuffer, (narrow ? view->NarrowBuffer : view->WideBuffer).get());
-    const DigitalBuffer& rows = narrow ? *view->NarrowBuffer : *view->WideBuffer;
+    EXPECT_EQ(display.DigBuffer, (narrow ? view->NarrowBuffer : view->OverviewBuffer).get());
+    const DigitalBuffer& rows = narrow ? *view->NarrowBuffer : *view->OverviewBuffer;
     EXPECT_TRUE(WaitUntil([&] {
       return rows.Get(0, c.a) > rows.Get(1, c.a) + kApart && rows.Get(1, c.b) > rows.Get(0, c.b) + kApart;
     }));

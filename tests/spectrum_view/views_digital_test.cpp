@@ -19,12 +19,8 @@ const char* const kBurstyAndSteady =
     "[transmitter bursty]\nfrequency = 1200 MHz\nlevel = 40 dB\nkind = digital\n"
     "[transmitter steady]\nfrequency = 1400 MHz\nlevel = 40 dB\n";
 
-class DigitalViewTest : public ViewWorldTest {
+class DigitalViewTest : public OneViewTest<TUDigitalFrame> {
  protected:
-  void SetUp() override {
-    ViewWorldTest::SetUp();
-    view = &AddView<TUDigitalFrame>();
-  }
   float ActivityAround(int column, int halfWidth) const {
     const NormalBuffer& line = *view->ActivityBuffer;
     return *std::max_element(&line.Values[column - halfWidth], &line.Values[column + halfWidth + 1]);
@@ -40,7 +36,6 @@ class DigitalViewTest : public ViewWorldTest {
                         [](const auto& row) { return row->Rows[0][0] == kUnwritten; });
   }
   static constexpr float kUnwritten = -1.0f;
-  TUDigitalFrame* view = nullptr;
 };
 
 TEST_F(DigitalViewTest, TheActivityLineMarksTheBurstySenderAndNotTheSteadyCarrier) {

@@ -12,12 +12,8 @@
 namespace spectrumtest {
 namespace {
 
-class IntensityViewTest : public ViewWorldTest {
+class IntensityViewTest : public OneViewTest<TUIntensityFrame> {
  protected:
-  void SetUp() override {
-    ViewWorldTest::SetUp();
-    view = &AddView<TUIntensityFrame>();
-  }
   bool WaterfallHasRows() const {
     const WaterfallBuffer& water = *view->Waterfall;
     const float* newest = water.GetBufferForDisplay(static_cast<int>(water.RowCount) - 1);
@@ -28,7 +24,6 @@ class IntensityViewTest : public ViewWorldTest {
     intensitySettings_.OnPanelMouseDown(panel);
     intensitySettings_.OnPanelMouseUp(panel);
   }
-  TUIntensityFrame* view = nullptr;
 };
 
 TEST_F(IntensityViewTest, SpeedClicksRestartTheWorkerOnANewEmptyWaterfall) {

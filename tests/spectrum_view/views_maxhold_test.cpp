@@ -18,18 +18,13 @@ const char* const kComingAndGoing =
 
 constexpr float kAboveFloor = 40.0f;
 
-class MaxHoldViewTest : public ViewWorldTest {
+class MaxHoldViewTest : public OneViewTest<TUMaxHoldFrame> {
  protected:
-  void SetUp() override {
-    ViewWorldTest::SetUp();
-    view = &AddView<TUMaxHoldFrame>();
-  }
   // Row 0 (the last sweep) or row 1 (the maximum) stands out at point k.
   static bool Held(const DigitalBuffer& rows, int k) { return rows.Get(1, k) > rows.Get(1, k + 200) + kAboveFloor; }
   static bool Current(const DigitalBuffer& rows, int k) {
     return rows.Get(0, k) > rows.Get(0, k + 200) + kAboveFloor;
   }
-  TUMaxHoldFrame* view = nullptr;
 };
 
 TEST_F(MaxHoldViewTest, KeepsATransmitterAfterItSwitchedOffInBothModes) {
@@ -44,7 +39,7 @@ TEST_F(MaxHoldViewTest, KeepsATransmitterAfterItSwitchedOffInBothModes) {
     view->Enter();
     const bool narrow = c.span <= 10;
     EXPECT_EQ((narrow ? view->SpectrumDisplay : view->OverviewDisplay)->Style, 10);
-    const DigitalBuffer& rows = narrow ? *view->NarrowBuffer : *view->WideBuffer;
+    const DigitalBuffer& rows = narrow ? *view->NarrowBuffer : *view->OverviewBuffer;
     ASSERT_TRUE(WaitUntil([&] { return Current(rows, c.point); }));
     EXPECT_TRUE(WaitUntil([&] { return !Current(rows, c.point) && Held(rows, c.point); }));
     view->Leave();
@@ -66,7 +61,7 @@ TEST_P(MaxHoldClearTest, ClearEmptiesOnlyTheRunningModesBuffer) {
   SetTuning(300, c.first);
   view->Enter();
   const auto rowsOf = [&](double span) -> const DigitalBuffer& {
-    return span <= 10 ? *view->NarrowBuffer : *view->WideBuffer;
+    return span <= 10 ? *view->NarrowBuffer : *view->OverviewBuffer;
   };
   const auto pointOf = [](double span) { return span <= 10 ? NarrowPoint(300, 301) : 301 * kBinsPerMHz; };
   ASSERT_TRUE(WaitUntil([&] { return Held(rowsOf(c.first), pointOf(c.first)); }));

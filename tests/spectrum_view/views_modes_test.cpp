@@ -13,14 +13,7 @@ namespace spectrumtest {
 namespace {
 
 template <class View>
-class ViewModesTest : public ViewWorldTest {
- protected:
-  void SetUp() override {
-    ViewWorldTest::SetUp();
-    view = &AddView<View>();
-  }
-  View* view = nullptr;
-};
+using ViewModesTest = OneViewTest<View>;
 
 using TheFiveViews = testing::Types<TUAudioFrame, TUIntensityFrame, TUDigitalFrame, TUDiffFrame, TUMaxHoldFrame>;
 TYPED_TEST_SUITE(ViewModesTest, TheFiveViews);
