@@ -49,6 +49,10 @@ AnalyzerView::~AnalyzerView() {
 
 void AnalyzerView::SetLevels(std::unique_ptr<ViewLevels> levels) { levels_ = std::move(levels); }
 
+void AnalyzerView::ReturnLentFrame(QWidget* frame) {
+  if (frame && frame->parentWidget() == this) TakeBackFrame(*frame);
+}
+
 std::string AnalyzerView::Where(const char* operation) const { return std::string(look_.Name) + "::" + operation; }
 
 // --- displays ----------------------------------------------------------------
@@ -129,6 +133,8 @@ void AnalyzerView::Enter() {
     controls.Borrow(this, {[this] { UpdateFreqSpan(); }, [this](int up) { SearchUpDown(up); },
                            [this](std::uint8_t volume) { UpdateVolume(volume); }});
     FramesBorrowed();
+    // A lent frame's redraw lets messages run: a view left meanwhile stops.
+    if (!SameSession(session)) return;
     OverviewDisplay->ShowTexts();
     SpectrumDisplay->ShowTexts();
     for (const ExtraDisplay& extra : extraDisplays_)

@@ -193,6 +193,9 @@ class AnalyzerView : public QFrame {
   Window NarrowWindow() const;
   // Frequencies that reach the instrument stay within 0 .. MaxFrequency.
   double ClampMHz(double mhz) const;
+  // For a derived view's destructor: a lent frame still parented into the
+  // view goes back to its owner instead of going with the view.
+  void ReturnLentFrame(QWidget* frame);
   // Stops the running worker, runs `whileStopped` and starts the worker of
   // the same mode again (a changed setting). Nothing without a worker.
   void RestartRunningWorker(const std::function<void()>& whileStopped);

@@ -43,7 +43,7 @@ TUAudioFrame::TUAudioFrame(QWidget* owner, const AnalyzerHost& host) : LevelsVie
   });
 }
 
-TUAudioFrame::~TUAudioFrame() = default;
+TUAudioFrame::~TUAudioFrame() { ReturnLentFrame(Host().TestSound); }
 
 std::shared_ptr<Sweep10MhzThread> TUAudioFrame::MakeNarrowWorker() {
   auto thread = std::make_shared<SweepFFTThread>();

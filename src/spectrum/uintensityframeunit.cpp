@@ -37,11 +37,8 @@ TUIntensityFrame::TUIntensityFrame(QWidget* owner, const AnalyzerHost& host) : L
   });
 }
 
-TUIntensityFrame::~TUIntensityFrame() {
-  // The settings frame stays in the view after Leave; it is only lent.
-  TIntensitySettingsFrame* settings = Host().IntensitySettings;
-  if (settings && settings->parentWidget() == this) TakeBackFrame(*settings);
-}
+// The settings frame stays in the view after Leave; it is only lent.
+TUIntensityFrame::~TUIntensityFrame() { ReturnLentFrame(Host().IntensitySettings); }
 
 int TUIntensityFrame::WaterfallRows(std::uint8_t speed) {
   switch (speed) {

@@ -1,5 +1,7 @@
 // The audio, intensity, digital, difference and max-hold views follow the
 // spectrum view's two-mode design against the simulator.
+#include <QTimer>
+
 #include "platform/core/thread.h"
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
@@ -87,6 +89,19 @@ TYPED_TEST(ViewModesTest, ARightClickCentresOnTheCarrierInBothModes) {
     EXPECT_TRUE(this->SymbolShown(*(span > 10 ? view.OverviewDisplay : view.SpectrumDisplay), AnalyzerView::kCentred));
     view.Leave();
   }
+}
+
+TYPED_TEST(ViewModesTest, AViewLeftWhileEnterLetsMessagesRunStartsNothing) {
+  AnalyzerView& view = *this->view;
+  this->SetTuning(300, 10);
+  QTimer::singleShot(0, &this->host_, [&view] { view.Leave(); });
+  view.Enter();
+  EXPECT_FALSE(view.IsEntered());
+  EXPECT_FALSE(view.NarrowRunning() || view.WideRunning());
+  EXPECT_EQ(Displays->Count(), 0);
+  EXPECT_FALSE(this->FramesBorrowedBy(&view));
+  EXPECT_EQ(platform::Thread::LiveCount(), 0);
+  EXPECT_TRUE(DeviceOk.load());
 }
 
 TYPED_TEST(ViewModesTest, AFailedStartSequenceStartsNoWorkerAndLaterChangesDoNothing) {
