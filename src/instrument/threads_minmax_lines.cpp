@@ -55,14 +55,16 @@ void MinMaxLines::ComputeMean(const DigitalWaterBuffer& water) {
 
 void MinMaxLines::Refresh(const MinMaxOutputs& outputs) {
   if (!outputs.Water) return;
+  // The screen clears the history while the worker runs: it is read under
+  // DeviceLock as well.
   if (NormalBuffer* line = outputs.ActivityLine.get()) {
-    ComputeActivity(*outputs.Water, static_cast<int>(line->Count));
     std::lock_guard lock(*DeviceLock);
+    ComputeActivity(*outputs.Water, static_cast<int>(line->Count));
     std::copy_n(activity_.data(), std::min<std::size_t>(activity_.size(), line->Count), line->Values.get());
   }
   if (NormalBuffer* line = outputs.MeanLine.get()) {
-    ComputeMean(*outputs.Water);
     std::lock_guard lock(*DeviceLock);
+    ComputeMean(*outputs.Water);
     std::copy_n(mean_.data(), std::min<std::size_t>(mean_.size(), line->Count), line->Values.get());
   }
 }

@@ -48,12 +48,12 @@ class MinMaxLines {
   explicit MinMaxLines(const MinMaxLineShape& shape) : shape_(shape) {}
 
   // Recomputes the lines of `outputs` that are set from its history (none
-  // without one) and writes each in its own hold of DeviceLock.
+  // without one), each from the history and into its line in one hold of
+  // DeviceLock: the screen clears the history while the worker runs.
   void Refresh(const MinMaxOutputs& outputs);
 
  private:
-  // Into the object's own arrays; no lock needed, as only the calling
-  // thread writes the history.
+  // Into the object's own arrays; the caller holds DeviceLock.
   void ComputeActivity(const DigitalWaterBuffer& water, int columns);
   void ComputeMean(const DigitalWaterBuffer& water);
 

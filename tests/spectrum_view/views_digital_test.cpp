@@ -39,6 +39,9 @@ class DigitalViewTest : public OneViewTest<TUDigitalFrame> {
 };
 
 TEST_F(DigitalViewTest, TheActivityLineMarksTheBurstySenderAndNotTheSteadyCarrier) {
+  // The per-point setting of the program's start: a dwell shorter than the
+  // sender's burst period, so its spread varies from sweep to sweep.
+  MinMaxSetting.store(8);
   LoadScene(kBurstyAndSteady);
   const struct {
     double centre, span;
