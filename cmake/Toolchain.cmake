@@ -8,7 +8,22 @@ if(ORVEX_SANITIZE)
       -fno-omit-frame-pointer)
   add_compile_options(${ORVEX_SANITIZER_FLAGS} -g)
   add_link_options(${ORVEX_SANITIZER_FLAGS})
+
+  # The runtime settings and leak suppressions, built into every program.
+  set(lsan_supp "${PROJECT_SOURCE_DIR}/scripts/lsan-system.supp")
+  file(READ "${lsan_supp}" ORVEX_LSAN_SUPPRESSIONS)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${lsan_supp}")
+  configure_file(cmake/sanitizer_options.cpp.in "${PROJECT_BINARY_DIR}/sanitizer_options.cpp" @ONLY)
+  add_library(orvex_sanitizer_options OBJECT "${PROJECT_BINARY_DIR}/sanitizer_options.cpp")
 endif()
+
+# Gives a program of a sanitizer build its runtime settings (no effect
+# otherwise). Every executable of the project calls it.
+function(orvex_sanitized_program target)
+  if(TARGET orvex_sanitizer_options)
+    target_link_libraries(${target} PRIVATE orvex_sanitizer_options)
+  endif()
+endfunction()
 
 if(ORVEX_SANITIZE_THREAD)
   if(ORVEX_SANITIZE)
@@ -28,6 +43,7 @@ endif()
 function(orvex_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  orvex_sanitized_program(${T_NAME})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE orvex_test_main_gui)
   else()

@@ -6,11 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/file_replace.h"
 #include "platform/core/locale_format.h"
 
 namespace platform {
@@ -126,6 +126,14 @@ std::string KeyLine(std::string_view key, std::string_view value) {
   return line;
 }
 
+// The file text with an empty `section` appended.
+std::string WithNewSection(std::string_view file, std::string_view section) {
+  std::string result(file);
+  if (!file.empty() && file.back() != '\n') result.append(kNewLine);
+  result.append("[").append(section).append("]").append(kNewLine);
+  return result;
+}
+
 // The file text with `key` in `section` set to `value`.
 std::string WithValue(std::string_view file, std::string_view section, std::string_view key,
                       std::string_view value) {
@@ -145,9 +153,7 @@ std::string WithValue(std::string_view file, std::string_view section, std::stri
     result.append(KeyLine(key, value)).append(kNewLine);
     result.append(file.substr(last.end));
   } else {
-    result.append(file);
-    if (!file.empty() && file.back() != '\n') result.append(kNewLine);
-    result.append("[").append(section).append("]").append(kNewLine);
+    result = WithNewSection(file, section);
     result.append(KeyLine(key, value)).append(kNewLine);
   }
   return result;
@@ -155,26 +161,6 @@ std::string WithValue(std::string_view file, std::string_view section, std::stri
 
 // ---------------------------------------------------------------------------
 // The file on disk
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int Get() const { return fd_; }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // The whole file, or nullopt with the reason in `error`.
 std::optional<std::string> ReadContents(const std::string& path, int& error) {
@@ -202,61 +188,19 @@ std::optional<std::string> ReadContents(const std::string& path, int& error) {
   }
 }
 
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
 // The permissions the replacement gets: those of the old file, or those a
 // newly created file would get.
 std::optional<mode_t> ModeForReplacement(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-  if (errno == ENOENT) return 0666 & ~CurrentUmask();
+  if (errno == ENOENT) return NewFileMode();
   return std::nullopt;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t count = ::write(fd, data.data(), data.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    data.remove_prefix(static_cast<size_t>(count));
-  }
-  return true;
-}
-
-void SyncFolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());  // durability only; the rename has happened
-}
-
-// Writes `contents` to a temporary file beside `path` and renames it over
-// `path`. On failure the temporary file is removed and `path` is untouched.
-bool ReplaceFile(const std::string& path, std::string_view contents) {
+// Replaces the file at `path` with `contents`; on failure it is untouched.
+bool ReplaceContents(const std::string& path, std::string_view contents) {
   const std::optional<mode_t> mode = ModeForReplacement(path);
-  if (!mode) return false;
-
-  std::string temporary = path + ".XXXXXX";
-  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.Get() < 0) return false;
-
-  const bool written = WriteAll(file.Get(), contents) && ::fchmod(file.Get(), *mode) == 0 &&
-                       ::fsync(file.Get()) == 0 && file.Close() &&
-                       ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  SyncFolderOf(path);
-  return true;
+  return mode && ReplaceFile(path, *mode, [contents](int fd) { return WriteAll(fd, contents); });
 }
 
 }  // namespace
@@ -280,9 +224,24 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   int error = 0;
   const std::optional<std::string> old = ReadContents(path_, error);
   if (!old && error != ENOENT) throw IniWriteError(path_);
-  if (!ReplaceFile(path_, WithValue(old.value_or(std::string()), Trim(section), Trim(key), value))) {
+  if (!ReplaceContents(path_, WithValue(old.value_or(std::string()), Trim(section), Trim(key), value))) {
     throw IniWriteError(path_);
   }
+}
+
+bool IniFile::HasSection(std::string_view section) const {
+  int error = 0;
+  const std::optional<std::string> file = ReadContents(path_, error);
+  return file && Locate(SplitLines(*file), Trim(section), {}).section.has_value();
+}
+
+void IniFile::AddSection(std::string_view section) {
+  int error = 0;
+  const std::optional<std::string> old = ReadContents(path_, error);
+  if (!old && error != ENOENT) throw IniWriteError(path_);
+  const std::string file = old.value_or(std::string());
+  if (Locate(SplitLines(file), Trim(section), {}).section) return;
+  if (!ReplaceContents(path_, WithNewSection(file, Trim(section)))) throw IniWriteError(path_);
 }
 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const {

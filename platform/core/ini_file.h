@@ -36,6 +36,11 @@ class IniFile {
   std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+  // Whether the file holds the section (with or without keys).
+  bool HasSection(std::string_view section) const;
+  // Appends the section, empty, unless the file holds it already.
+  void AddSection(std::string_view section);
+
   // Decimal, or hexadecimal after "$", "0x" or "0X"; a missing, empty or
   // unreadable value gives the fallback.
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;

@@ -99,16 +99,21 @@ TEST(DisplayTextsTest, WorkerTextsAndRangeAreHandedOverWhileTheDisplayDraws) {
   buffer.SetRange(0, 1e7f, 0, 255);
   d.display.Buffer = &buffer;
   d.display.Style = 2;
+  constexpr int kFrames = 50;
   std::atomic<bool> stop{false};
+  std::atomic<int> rounds{0};
   std::thread worker([&] {
     for (int i = 0; !stop; ++i) {
       d.display.FirstIndex = i % 1000;
       d.display.LastIndex = 1000 + i % 2000;
       d.display.CustomText(std::to_string(i), "c", "s");
       d.display.SetTitle("sweep " + std::to_string(i));
+      rounds.store(i + 1);
     }
   });
-  for (int frame = 0; frame < 50; ++frame) {
+  // Draw at least kFrames frames, and on until the worker has changed the
+  // texts as often while the frames were drawn.
+  for (int frame = 0; frame < kFrames || rounds.load() < kFrames; ++frame) {
     d.recorder->Clear();
     ASSERT_TRUE(d.display.Render());
   }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/core/thread.h"
 #include "platform/core/timer.h"
 #include "platform/ui/image_button.h"
 #include "src/instrument/device_state.h"
@@ -129,6 +130,10 @@ TEST_F(MainWindowTest, ABoundsWriteThatFailsIsLogged) {
 
 TEST_F(MainWindowTest, PollingWaitsWhileAnotherInstrumentSequenceRuns) {
   StartWindow();
+  // A page without a screen of its own: the analyzer's worker has stopped,
+  // so every instrument call from here on is the polling's.
+  window_->MainBut[8]->Click();
+  ASSERT_TRUE(testsupport::PumpUntil([] { return platform::Thread::RunningCount() == 0; }));
   DeviceOk = false;
   {
     InstrumentSequence sequence;

@@ -1,21 +1,20 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "platform/core/thread.h"
-#include "tests/support/pump_until.h"
+#include "tests/support/display_connection.h"
+#include "tests/support/graphics_driver.h"
+#include "tests/support/test_program.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Listing the tests (ctest's discovery) needs no window system: without
+  // one, no graphics driver is loaded and none can leave blocks behind.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+
+  const testsupport::DisplayConnection display;
   QApplication app(argc, argv);
-  const int result = RUN_ALL_TESTS();
-  // Workers free themselves once their end is handed to this thread; let
-  // them finish before the process (and its leak check) ends.
-  testsupport::PumpUntil(
-      [] { return platform::Thread::LiveCount() == 0 && platform::Thread::RunningCount() == 0; }, 10000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // their last return
+  const int result = testsupport::RunTestsAndWaitForWorkers();
+  testsupport::KeepGraphicsDriverLoaded();
   return result;
 }

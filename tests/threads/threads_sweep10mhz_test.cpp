@@ -219,11 +219,25 @@ TEST_F(SweepFFT, FirstFortyCyclesEndAtTheScreensVolume) {
 TEST_F(SweepFFT, TestSoundPlaysAtVolume190ThenReturnsToTheKeptVolume) {
   auto thread = StartFFT(100);
   ASSERT_TRUE(WaitForCycle(*thread, SweepFFTThread::kTestSoundCycles + 1));
+  // The test sound's 40 cycles take seconds in real time, so the look below
+  // cannot miss them however the test thread is scheduled. Under DeviceLock
+  // the worker is between two instrument calls: from its first counted
+  // cycle on, the outputs are switched and the volume ramped.
+  simtest::Library().SetInstant(0);
   thread->RequestTestSound(120);
-  // The volume is ramped up after the outputs switch: wait for both.
+  SimState playing{};
   ASSERT_TRUE(testsupport::PumpUntil(
-      [&] { return Sim().control_word == 3 && Sim().volume == SweepFFTThread::kTestSoundVolume / 4; }, 30000));
-  EXPECT_LT(thread->TestSoundCount.load(), SweepFFTThread::kTestSoundCycles);
+      [&] {
+        std::lock_guard lock(*DeviceLock);
+        const int count = thread->TestSoundCount.load();
+        if (count < 1 || count >= SweepFFTThread::kTestSoundCycles) return false;
+        playing = Sim();
+        return true;
+      },
+      30000));
+  EXPECT_EQ(playing.control_word, 3);
+  EXPECT_EQ(playing.volume, SweepFFTThread::kTestSoundVolume / 4);
+  simtest::Library().SetInstant(1);
   ASSERT_TRUE(testsupport::PumpUntil([&] { return Sim().control_word == 0 && Sim().volume == 120 / 4; }, 60000));
   EXPECT_GE(thread->TestSoundCount.load(), SweepFFTThread::kTestSoundCycles);
   EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);

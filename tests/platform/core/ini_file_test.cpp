@@ -407,6 +407,44 @@ TEST_F(IniFileTest, WriteChangesOnlyWhatItMust) {
   }
 }
 
+TEST_F(IniFileTest, AddSectionAppendsOnlyAMissingSection) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nullopt: no file yet
+    const char* section;
+    bool held;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"creates the file", std::nullopt, "Software\\X", false, "[Software\\X]\r\n"},
+      {"appends after the other sections", "[A]\nk=1\n", "B", false, "[A]\nk=1\n[B]\r\n"},
+      {"ends an unterminated last line first", "[A]\nk=1", "B", false, "[A]\nk=1\r\n[B]\r\n"},
+      {"an existing section is kept as it is", "[a]\nk=1", " A ", true, "[a]\nk=1"},
+      {"an empty existing section too", "[A]\n[B]\n", "B", true, "[A]\n[B]\n"},
+      {"a commented section is not one", ";[A]\n", "A", false, ";[A]\n[A]\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path());
+    if (c.before) Store(*c.before);
+    EXPECT_EQ(ini_.HasSection(c.section), c.held);
+    ini_.AddSection(c.section);
+    EXPECT_TRUE(ini_.HasSection(c.section));
+    EXPECT_EQ(Stored(), c.after);
+    EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{kIni});
+  }
+}
+
+TEST(IniFileFailureTest, AddSectionRefusesAFolderInPlaceOfTheFile) {
+  testsupport::TempFolder folder;
+  const std::string path = folder.File(kIni);
+  std::filesystem::create_directory(path);
+  IniFile ini(path);
+  EXPECT_FALSE(ini.HasSection("A"));
+  EXPECT_EQ(WriteErrorOf([&] { ini.AddSection("A"); }), ExpectedWriteError(path));
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
 TEST_F(IniFileTest, TypedWritesUseTheirNotation) {
   ScopedLocale dot(Separator::Dot);
   ini_.WriteInteger("A", "int", -5);
