@@ -2,8 +2,10 @@
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
 if(ORVEX_SANITIZE)
+  # float-cast-overflow: a NaN or out-of-range value converted to an integer
+  # (GCC leaves it out of "undefined").
   set(ORVEX_SANITIZER_FLAGS
-      -fsanitize=address,undefined
+      -fsanitize=address,undefined,float-cast-overflow
       -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)
   add_compile_options(${ORVEX_SANITIZER_FLAGS} -g)
@@ -32,6 +34,24 @@ if(ORVEX_SANITIZE_THREAD)
   set(ORVEX_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
   add_compile_options(${ORVEX_TSAN_FLAGS} -g -O1)
   add_link_options(${ORVEX_TSAN_FLAGS})
+endif()
+
+# The fuzz build: libFuzzer's coverage hooks in every object, and the same
+# sanitizers as the test build; the fuzz targets link libFuzzer itself
+# (tests/fuzz). Optimised a little for speed, with line tables for traces.
+if(ORVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ORVEX_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  if(ORVEX_TESTS OR ORVEX_SANITIZE OR ORVEX_SANITIZE_THREAD)
+    message(FATAL_ERROR "ORVEX_FUZZ builds only the fuzz targets: configure it with ORVEX_TESTS=OFF and no other sanitizer")
+  endif()
+  set(ORVEX_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION: the usual mark of a fuzz
+  # build, where limits that only cost time may be lower (see kMaxPixels).
+  add_compile_options(${ORVEX_FUZZ_SANITIZERS} -fsanitize=fuzzer-no-link -O1 -gline-tables-only)
+  add_compile_definitions(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+  add_link_options(${ORVEX_FUZZ_SANITIZERS})
 endif()
 
 # Test helper: one GoogleTest binary with our own main, discovered at test time

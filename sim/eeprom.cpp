@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
-#include <vector>
 
+#include "file_reading.h"
 
 namespace sim {
 
@@ -31,9 +30,16 @@ void Eeprom::Blank() {
 }
 
 bool Eeprom::Load(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return true;
-  std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string data, why;
+  switch (ReadRegularFile(path, kFileSize, &data, &why)) {
+    case FileReading::Missing:
+      return true;
+    case FileReading::Refused:
+      *error = path + ": not an EEPROM file (" + why + ")";
+      return false;
+    case FileReading::Read:
+      break;
+  }
   if (data.size() != kFileSize) {
     *error = path + ": not an EEPROM file (" + std::to_string(data.size()) + " bytes, expected " +
              std::to_string(kFileSize) + ")";

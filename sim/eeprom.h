@@ -22,7 +22,8 @@ class Eeprom {
   void Blank();
 
   // Reads the file; a missing file leaves the contents as they are. False
-  // (with a reason) when the file exists but has the wrong size.
+  // (with a reason) when something else than a regular file of the right
+  // size is there.
   bool Load(const std::string& path, std::string* error);
   void SetPath(const std::string& path) {
     path_ = path;

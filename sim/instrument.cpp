@@ -1,6 +1,7 @@
 #include "instrument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,8 @@ namespace sim {
 namespace {
 constexpr double kI2cSeconds = 0.2e-3;
 constexpr double kMaxTimeoutSeconds = 5.0;
+constexpr double kMaxCallCount = 2e9;  // as a scene's unplug_after_calls
+constexpr double kMaxI2cAddress = 127;
 }  // namespace
 
 Instrument::Instrument(Scene scene) : scene_(std::move(scene)), radio_(scene_) {
@@ -83,6 +86,8 @@ void Instrument::ApplyConditions() {
 }
 
 bool Instrument::SetFault(const std::string& name, double value) {
+  // Values that no fault can take are refused before any conversion.
+  if (!std::isfinite(value)) return false;
   const bool on = value != 0;
   if (name == "unplugged") {
     faults_.unplugged = on;
@@ -90,8 +95,11 @@ bool Instrument::SetFault(const std::string& name, double value) {
   } else if (name == "unplug_at_time") {
     faults_.unplug_at_time = value;
   } else if (name == "unplug_after_calls") {
-    faults_.unplug_after_calls = static_cast<long>(value) > 0 ? static_cast<long>(calls_ + value) : 0;
+    if (std::fabs(value) > kMaxCallCount) return false;
+    const long count = static_cast<long>(value);
+    faults_.unplug_after_calls = count > 0 ? static_cast<long>(calls_) + count : 0;
   } else if (name == "silent_chip") {
+    if (value > kMaxI2cAddress) return false;
     if (value < 0) faults_.silent_chips.clear();
     else faults_.silent_chips.push_back(static_cast<int>(value));
   } else if (name == "probe_absent") {
@@ -110,6 +118,7 @@ bool Instrument::SetFault(const std::string& name, double value) {
   } else if (name == "parin_timeout") {
     faults_.parin_timeout = on;
   } else if (name == "usb_error") {
+    if (value < 0 || value > 255) return false;
     faults_.usb_error = static_cast<int>(value);
   } else {
     return false;

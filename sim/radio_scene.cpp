@@ -20,7 +20,8 @@ uint64_t NameHash(const std::string& name) { return std::hash<std::string>{}(nam
 double RadioScene::ProbePosition(double t) const {
   if (probe_override_ >= 0) return probe_override_ > 1 ? 1.0 : probe_override_;
   double period = scene_.probe.period;
-  return 0.5 - 0.5 * std::cos(2 * kPi * t / period);
+  // The phase from the remainder, so that it stays finite at any scene time.
+  return 0.5 - 0.5 * std::cos(2 * kPi * std::fmod(t, period) / period);
 }
 
 double RadioScene::TransmitterLevelDb(const Transmitter& tx, double t) const {

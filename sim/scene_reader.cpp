@@ -2,16 +2,21 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "file_reading.h"
+
 namespace sim {
 
 namespace {
+
+// Far more than any scene needs.
+constexpr size_t kMaxSceneFileBytes = 1 << 20;
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -331,14 +336,18 @@ bool ReadSceneText(const std::string& text, const std::string& name, Scene* out,
 }
 
 bool ReadSceneFile(const std::string& path, Scene* scene, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    *error = path + ": cannot be read";
-    return false;
+  std::string text, why;
+  switch (ReadRegularFile(path, kMaxSceneFileBytes, &text, &why)) {
+    case FileReading::Missing:
+      *error = path + ": cannot be read";
+      return false;
+    case FileReading::Refused:
+      *error = path + ": cannot be read (" + why + ")";
+      return false;
+    case FileReading::Read:
+      break;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!ReadSceneText(text.str(), path, scene, error)) return false;
+  if (!ReadSceneText(text, path, scene, error)) return false;
   // Relative EEPROM paths are taken from the scene file's folder.
   if (!scene->eeprom_file.empty() && scene->eeprom_file[0] != '/') {
     size_t slash = path.find_last_of('/');

@@ -1,5 +1,7 @@
 #include "sim_clock.h"
 
+#include <cmath>
+
 namespace sim {
 
 SimClock::SimClock() : start_(Steady::now()) {}
@@ -25,6 +27,7 @@ double SimClock::Now() const {
 double SimClock::Spend(double seconds) {
   if (seconds <= 0) return 0.0;
   double scaled = seconds * scale_;
+  spent_ += scaled;
   if (instant_) {
     virtual_ += scaled;
     return 0.0;
@@ -33,7 +36,9 @@ double SimClock::Spend(double seconds) {
 }
 
 double SimClock::Advance(double seconds) {
-  if (seconds > 0) virtual_ += seconds;
+  // The clock stays finite: a step that is not a number or would overflow
+  // it is refused.
+  if (seconds > 0 && std::isfinite(virtual_ + seconds)) virtual_ += seconds;
   return Now();
 }
 

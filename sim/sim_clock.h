@@ -21,13 +21,19 @@ class SimClock {
   // Accounts for an operation of the given modelled length; returns the
   // seconds the caller must wait (outside any lock) before answering.
   double Spend(double seconds);
+  // Moves scene time on by a positive step that keeps it finite; others
+  // are ignored. Returns the scene time.
   double Advance(double seconds);
+  // The modelled time of all operations so far (scaled), whatever the
+  // timing and the steps of Advance.
+  double Spent() const { return spent_; }
 
  private:
   using Steady = std::chrono::steady_clock;
   bool instant_ = false;
   double scale_ = 1.0;
   double virtual_ = 0.0;  // instant timing, and manual advances in real time
+  double spent_ = 0.0;
   Steady::time_point start_;
 };
 

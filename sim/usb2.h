@@ -51,7 +51,8 @@ USB2_EXPORT int SimLoadSceneText(const char* text, const char* name, char* messa
 USB2_EXPORT void SimReset(void);
 
 // Switches a fault by name (see sim/README.md, section [faults]); returns 0
-// for an unknown name. For "silent_chip" the value is the 7-bit address to
+// for an unknown name or a value the fault cannot take (not finite, or out
+// of its range). For "silent_chip" the value is the 7-bit address to
 // silence (a negative value un-silences every chip).
 USB2_EXPORT int SimSetFault(const char* name, double value);
 
@@ -59,11 +60,13 @@ USB2_EXPORT int SimSetFault(const char* name, double value);
 // 0 = real time.
 USB2_EXPORT void SimSetInstant(int instant);
 // Moves the scene clock on (instant timing) and returns the new scene time.
+// A step that is not a positive number, or would take the clock beyond the
+// largest finite time, leaves it where it is.
 USB2_EXPORT double SimAdvanceTime(double seconds);
 USB2_EXPORT double SimSceneTime(void);
 
 // The sonar probe's position: 0 far from its source, 1 at it; a negative
-// value goes back to the scene's position script.
+// value goes back to the scene's position script; NaN is ignored.
 USB2_EXPORT void SimSetProbePosition(double position);
 
 // Where the EEPROM and filter slots are kept; the file is read at once

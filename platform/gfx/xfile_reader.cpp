@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -124,14 +125,16 @@ class XParser {
     if (current_.kind != kind) Fail(std::string("expected ") + what);
     Advance();
   }
+  // A finite decimal number, the whole token (an optional sign, digits
+  // with an optional fraction and exponent), read alike in every locale.
   double Number() {
     if (current_.kind != TokenKind::Number) Fail("expected a number");
+    std::string_view text = current_.text;
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
     double value = 0;
-    try {
-      value = std::stod(current_.text);
-    } catch (const std::exception&) {
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
       Fail("bad number '" + current_.text + "'");
-    }
     Advance();
     return value;
   }
@@ -270,7 +273,8 @@ class XParser {
         faceMaterials.resize(Count());
         for (uint32_t& m : faceMaterials) {
           m = static_cast<uint32_t>(Count());
-          if (materialCount > 0 && m >= materialCount) Fail("material index out of range");
+          // Without materials the mesh has only its own default one.
+          if (m >= std::max<size_t>(materialCount, 1)) Fail("material index out of range");
         }
         while (current_.kind != TokenKind::Close) {
           if (current_.kind == TokenKind::Open) {

@@ -61,7 +61,13 @@ class ByteReader {
 
 // Largest picture the decoders accept: keeps a forged header from asking
 // for an absurd block (64 megapixels covers every picture the program uses).
+// The fuzz build takes 4 megapixels, so that no input spends seconds
+// filling a picture as large as a header may claim.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr int64_t kMaxPixels = int64_t{1} << 22;
+#else
 inline constexpr int64_t kMaxPixels = int64_t{1} << 26;
+#endif
 
 inline bool PlausibleSize(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width * height <= kMaxPixels;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/image/bilevel_palette.h"
 #include "platform/image/byte_reader.h"
 #include "platform/image/decoders.h"
 
@@ -218,26 +219,22 @@ std::optional<Raster> DecodeBmp(FileView file, std::string& error) {
     alpha = MaskChannel(masks[3]);
   }
 
+  const BilevelPalette bilevel = [&] {
+    const Rgb zero = paletteAt(0), one = paletteAt(1);
+    return DarkEntries({zero.r, zero.g, zero.b}, {one.r, one.g, one.b});
+  }();
+
   for (int y = 0; y < h; ++y) {
     const uint8_t* src = data.data() + fileStride * y;
     uint8_t* dst = outRow(y);
     switch (bitCount) {
-      case 1: {
+      case 1:
         // A set output bit is a dark pixel, whatever the palette order.
-        const bool zeroIsDark = [&] {
-          const Rgb c = paletteAt(0);
-          return c.r * 299 + c.g * 587 + c.b * 114 < 128000;
-        }();
-        const bool oneIsDark = [&] {
-          const Rgb c = paletteAt(1);
-          return c.r * 299 + c.g * 587 + c.b * 114 < 128000;
-        }();
         for (int x = 0; x < w; ++x) {
           const bool bit = (src[x / 8] >> (7 - x % 8)) & 1;
-          if (bit ? oneIsDark : zeroIsDark) dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+          if (bit ? bilevel.oneIsDark : bilevel.zeroIsDark) dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
         }
         break;
-      }
       case 4:
       case 8:
         for (int x = 0; x < w; ++x) {

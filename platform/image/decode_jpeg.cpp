@@ -1,6 +1,7 @@
 // JPEG through libjpeg(-turbo). Errors of the library come back through
-// a jump to the caller; nothing with a destructor lives between the jump
-// and its target.
+// a jump to the caller; nothing with a destructor lives in a frame that the
+// jump leaves or re-enters: every buffer belongs to DecodeJpeg, sized before
+// the first call that can jump.
 #include <csetjmp>
 #include <cstdio>
 
@@ -32,17 +33,17 @@ void OnJpegMessage(j_common_ptr info, int level) {
   if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegError*>(info->err)->truncated = true;
 }
 
-// Decodes into `out` (already sized by the caller after the header read).
-bool ReadScanlines(jpeg_decompress_struct& info, Raster& out, JpegError& error) {
+// Decodes into `out`, both it and the CMYK row (`cmyk`, width x 4 bytes for
+// a CMYK output) already sized by the caller after the header read.
+bool ReadScanlines(jpeg_decompress_struct& info, Raster& out, uint8_t* cmyk, JpegError& error) {
   if (setjmp(error.jump)) return false;
   jpeg_start_decompress(&info);
   const size_t stride = out.Stride();
-  std::vector<uint8_t> cmyk;
-  while (info.output_scanline < info.output_height) {
+  // A file that ended early fails: the rest need not be decoded.
+  while (info.output_scanline < info.output_height && !error.truncated) {
     uint8_t* row = out.pixels.data() + stride * info.output_scanline;
     if (info.out_color_space == JCS_CMYK) {
-      cmyk.resize(static_cast<size_t>(info.output_width) * 4);
-      JSAMPROW rows[1] = {cmyk.data()};
+      JSAMPROW rows[1] = {cmyk};
       jpeg_read_scanlines(&info, rows, 1);
       // Adobe files store inverted CMYK.
       for (JDIMENSION x = 0; x < info.output_width; ++x) {
@@ -54,7 +55,7 @@ bool ReadScanlines(jpeg_decompress_struct& info, Raster& out, JpegError& error) 
       jpeg_read_scanlines(&info, rows, 1);
     }
   }
-  jpeg_finish_decompress(&info);
+  if (!error.truncated) jpeg_finish_decompress(&info);
   return true;
 }
 
@@ -105,7 +106,8 @@ std::optional<Raster> DecodeJpeg(FileView file, std::string& error) {
     out.dpiY = info.Y_density * 2.54;
   }
   out.pixels.resize(out.Stride() * out.height);
-  bool ok = ReadScanlines(info, out, jpegError);
+  std::vector<uint8_t> cmykRow(info.out_color_space == JCS_CMYK ? static_cast<size_t>(info.output_width) * 4 : 0);
+  bool ok = ReadScanlines(info, out, cmykRow.data(), jpegError);
   if (!ok) error = std::string("JPEG: ") + jpegError.message;
   if (ok && jpegError.truncated) {
     ok = false;

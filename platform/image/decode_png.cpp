@@ -6,11 +6,35 @@
 
 #include <algorithm>
 
+#include "platform/image/bilevel_palette.h"
 #include "platform/image/byte_reader.h"
 #include "platform/image/decoders.h"
 
 namespace platform::image {
 namespace {
+
+// Far more than the text, colour profile or other extra chunk of any
+// picture needs; pixel data is read in pieces and not bound by it.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+
+// The library takes a chunk's length from its header and allocates that
+// much before it reads the data (an oversized chunk only warns). No chunk
+// can be longer than the rest of the file: any that claims to be is
+// refused here, before the library sees it.
+bool ChunksFitTheFile(FileView file) {
+  size_t pos = 8;  // after the signature
+  while (file.size() - pos >= 8) {
+    const uint32_t length = static_cast<uint32_t>(file[pos]) << 24 | file[pos + 1] << 16 | file[pos + 2] << 8 |
+                            file[pos + 3];
+    const bool end = std::memcmp(file.data() + pos + 4, "IEND", 4) == 0;
+    if (length > file.size() - pos - 8) return false;
+    if (end) return true;
+    pos += 8 + static_cast<size_t>(length);
+    if (file.size() - pos < 4) return true;  // cut in the checksum: the library says so
+    pos += 4;
+  }
+  return true;
+}
 
 struct MemorySource {
   FileView file;
@@ -121,15 +145,16 @@ bool DecodeInto(png_structp png, png_infop info, MemorySource& source, Raster& o
       png_colorp palette = nullptr;
       int entries = 0;
       png_get_PLTE(png, info, &palette, &entries);
-      auto dark = [&](int i) {
-        if (i >= entries) return true;
-        return palette[i].red * 299 + palette[i].green * 587 + palette[i].blue * 114 < 128000;
+      auto colour = [&](int i) -> PaletteColour {
+        if (i >= entries) return {0, 0, 0};  // a missing entry shows black
+        return {palette[i].red, palette[i].green, palette[i].blue};
       };
+      const BilevelPalette dark = DarkEntries(colour(0), colour(1));
       // Set bits must mean dark; when index 0 is dark and 1 light, flip.
-      invert = dark(0) && !dark(1);
-      if (dark(0) == dark(1)) {
-        // Both the same: the picture is all one colour.
-        std::fill(out.pixels.begin(), out.pixels.end(), dark(0) ? 0xFF : 0x00);
+      invert = dark.zeroIsDark && !dark.oneIsDark;
+      if (dark.zeroIsDark == dark.oneIsDark) {
+        // One colour twice: the picture is all that colour.
+        std::fill(out.pixels.begin(), out.pixels.end(), dark.zeroIsDark ? 0xFF : 0x00);
         invert = false;
       }
     }
@@ -150,6 +175,10 @@ std::optional<Raster> DecodePng(FileView file, std::string& error) {
     error = "PNG: no PNG signature";
     return std::nullopt;
   }
+  if (!ChunksFitTheFile(file)) {
+    error = "PNG: file truncated";
+    return std::nullopt;
+  }
   PngFailure failure;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -158,6 +187,10 @@ std::optional<Raster> DecodePng(FileView file, std::string& error) {
     error = "PNG: out of memory";
     return std::nullopt;
   }
+  // The header's sizes are bounded as ours, and a compressed chunk may not
+  // inflate beyond kMaxChunkBytes, before the library allocates for either.
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_user_limits(png, static_cast<png_uint_32>(kMaxPixels), static_cast<png_uint_32>(kMaxPixels));
   MemorySource source{file, 0};
   Raster out;
   std::vector<png_bytep> rows;

@@ -45,6 +45,11 @@ class FingerBufferBase {
   // unchanged, when the file is missing, unreadable or of another size.
   bool LoadFromFile(const std::string& path);
 
+  // The file itself, for any arrays of kAnalogBins and kDigitalBins bytes:
+  // what SaveToFile and LoadFromFile do with the fingerprint's own.
+  static bool SaveArrays(const std::string& path, const std::uint8_t* analog, const std::uint8_t* digital);
+  static bool LoadArrays(const std::string& path, std::uint8_t* analog, std::uint8_t* digital);
+
   std::unique_ptr<std::uint8_t[]> Analog;   // kAnalogBins level bytes
   std::unique_ptr<std::uint8_t[]> Digital;  // kDigitalBins level bytes
 };

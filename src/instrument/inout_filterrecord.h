@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The nine digital-potentiometer values of one IF filter set: four for the
 // first quad potentiometer, four for the second, one for channel 0 of the
@@ -29,3 +30,9 @@ static_assert(sizeof(FilterSettings) == 9);
 static_assert(sizeof(FilterRecord) == kFilterRecordBytes);
 static_assert(offsetof(FilterRecord, WidthAt13Percent) == 24);
 static_assert(offsetof(FilterRecord, WidthAt50Percent) == 32);
+
+// A filter file holds exactly one record, 40 bytes, raw. Saving replaces the
+// file as a whole (an old file survives a failed save); loading fails
+// (record unchanged) unless the file is a regular file of exactly 40 bytes.
+bool SaveFilterRecord(const FilterRecord& record, const std::string& fileName);
+bool LoadFilterRecord(FilterRecord& record, const std::string& fileName);

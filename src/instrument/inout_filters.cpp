@@ -1,10 +1,5 @@
 #include "src/instrument/inout_filters.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "src/instrument/inout_iocontrol.h"
 
 namespace {
@@ -63,32 +58,3 @@ bool LoadFilterSettings(IOControl& instrument, int mode) {
          WriteFilterSettings(instrument, 0, &set0.Settings) && WriteFilterSettings(instrument, 1, &set1.Settings);
 }
 
-bool SaveFilterRecord(const FilterRecord& record, const std::string& fileName) {
-  const std::string partName = fileName + ".part";
-  {
-    std::ofstream file(partName, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(&record), kFilterRecordBytes);
-    file.close();
-    if (!file) {
-      std::remove(partName.c_str());
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(partName, fileName, error);
-  if (error) {
-    std::remove(partName.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool LoadFilterRecord(FilterRecord& record, const std::string& fileName) {
-  std::error_code error;
-  if (std::filesystem::file_size(fileName, error) != kFilterRecordBytes || error) return false;
-  std::ifstream file(fileName, std::ios::binary);
-  FilterRecord loaded;
-  if (!file.read(reinterpret_cast<char*>(&loaded), kFilterRecordBytes)) return false;
-  record = loaded;
-  return true;
-}

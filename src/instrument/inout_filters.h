@@ -24,8 +24,3 @@ bool WriteFilterSettings(IOControl& instrument, int set, const FilterSettings* s
 // set 1. Other modes do nothing.
 bool LoadFilterSettings(IOControl& instrument, int mode);
 
-// A filter file holds exactly one record, 40 bytes, raw. Saving replaces the
-// file as a whole; loading fails (record unchanged) unless the file exists
-// and holds exactly 40 bytes.
-bool SaveFilterRecord(const FilterRecord& record, const std::string& fileName);
-bool LoadFilterRecord(FilterRecord& record, const std::string& fileName);

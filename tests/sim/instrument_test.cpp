@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +161,41 @@ TEST_F(InstrumentTest, ReadFaultsAndErrorCode) {
   lib_.SetFault("usb_error", 7);
   EXPECT_EQ(lib_.GetError(), 7);
   EXPECT_EQ(lib_.SetFault("no_such_fault", 1), 0);
+}
+
+TEST_F(InstrumentTest, ControlValuesOutsideTheirRangeAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const char* fault : {"silent_chip", "usb_error", "unplug_after_calls", "unplug_at_time", "unplugged"}) {
+    EXPECT_EQ(lib_.SetFault(fault, nan), 0) << fault;
+    EXPECT_EQ(lib_.SetFault(fault, inf), 0) << fault;
+  }
+  EXPECT_EQ(lib_.SetFault("usb_error", 256), 0);
+  EXPECT_EQ(lib_.SetFault("silent_chip", 128), 0);
+  EXPECT_EQ(lib_.SetFault("unplug_after_calls", 1e300), 0);
+  EXPECT_EQ(lib_.GetError(), 0);
+  EXPECT_TRUE(lib_.DevicePresent(0));
+  EXPECT_TRUE(pic_.I2cWrite(0x22, {3}));
+
+  const double now = lib_.SceneTime();
+  EXPECT_EQ(lib_.AdvanceTime(nan), now);
+  EXPECT_EQ(lib_.AdvanceTime(inf), now);
+  lib_.SetProbePosition(nan);  // ignored: the script still moves the probe
+  ASSERT_TRUE(pic_.I2cWrite(0x2C, {0x00, 127}));
+  lib_.AdvanceTime(10.0);
+  EXPECT_GT(ReadAnalog(4), 200);
+}
+
+TEST_F(InstrumentTest, TheProbeScriptHoldsAtAnySceneTime) {
+  ASSERT_TRUE(pic_.I2cWrite(0x2C, {0x00, 127}));
+  lib_.AdvanceTime(std::numeric_limits<double>::max());
+  EXPECT_GT(lib_.SceneTime(), 1e300);
+  const int level = ReadAnalog(4);
+  EXPECT_GE(level, 28);
+  EXPECT_LE(level, 255);
+  lib_.AdvanceTime(std::numeric_limits<double>::max());  // no further: the clock stays finite
+  EXPECT_TRUE(std::isfinite(lib_.SceneTime()));
+  ReadAnalog(4);
 }
 
 TEST_F(InstrumentTest, SupplyAndTemperatureFaults) {

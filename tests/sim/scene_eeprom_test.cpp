@@ -2,6 +2,7 @@
 // EEPROM kept in its file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -135,6 +136,32 @@ TEST_F(SceneEepromTest, WritesPersistInTheFileAndSurviveAReload) {
   folder_.WriteFile("short.bin", "abc");
   EXPECT_EQ(lib_.SetEepromFile(folder_.File("short.bin").c_str()), 0);
   EXPECT_EQ(folder_.ReadFile("short.bin"), "abc");
+}
+
+// A folder, an endless device or a pipe named as the EEPROM file is left
+// alone: the EEPROM starts fresh and lives in memory, and nothing throws
+// out of the library or reads without end.
+TEST_F(SceneEepromTest, AnEepromFileThatIsNoRegularFileIsLeftAlone) {
+  const std::string pipe = folder_.File("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {folder_.Path(), std::string("/dev/zero"), pipe}) {
+    const std::string scene = "[scene]\ntiming = instant\neeprom_file = " + path + "\n";
+    char message[512] = {};
+    ASSERT_EQ(lib_.LoadSceneText(scene.c_str(), "scene", message, sizeof message), 1) << path << ": " << message;
+    EXPECT_EQ(ReadEepromByte(17), 127) << path;
+    ASSERT_TRUE(pic_.Send({33, 17, 69})) << path;
+    EXPECT_EQ(ReadEepromByte(17), 69) << path;
+    EXPECT_EQ(lib_.SetEepromFile(path.c_str()), 0) << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("pipe.tmp")));
+}
+
+TEST_F(SceneEepromTest, ASceneFileThatIsNoRegularFileFailsToLoad) {
+  for (const std::string& path : {folder_.Path(), std::string("/dev/zero")}) {
+    char message[512] = {};
+    EXPECT_EQ(lib_.LoadScene(path.c_str(), message, sizeof message), 0) << path;
+    EXPECT_NE(std::string(message).find(path), std::string::npos) << message;
+  }
 }
 
 TEST_F(SceneEepromTest, BlankEepromReadsAllOnes) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gfx/xfile_reader.h"
+#include "tests/platform/gfx/xfile_fixtures.h"
 
 namespace platform::gfx {
 namespace {
@@ -10,23 +11,7 @@ namespace {
 const char* kHeader = "xof 0303txt 0032\n";
 
 TEST(XFileReader, ReadsFramesMeshNormalsCoordinatesAndMaterials) {
-  const std::string text = std::string(kHeader) +
-                           "template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nVertices; [...] }\n"
-                           "Material Shared { 0;1;0;1;; 5; 1;1;1;; 0;0;0;; }\n"
-                           "// a comment\n"
-                           "Frame Outer {\n"
-                           "  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,0,0,1;; }\n"
-                           "  Frame Inner {\n"
-                           "    FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 0,5,0,1;; }\n"
-                           "    Mesh Square {\n"
-                           "      4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;\n"
-                           "      1; 4;0,1,2,3;;\n"
-                           "      MeshNormals { 1; 0;0;-1;; 1; 4;0,0,0,0;; }\n"
-                           "      MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }\n"
-                           "      MeshMaterialList { 1; 1; 0;; { Shared } }\n"
-                           "    }\n"
-                           "  }\n"
-                           "}\n";
+  const std::string text = testfixtures::kFramedSquareMesh;
   std::string error;
   const auto data = ReadXFile(text, error);
   ASSERT_TRUE(data) << error;
@@ -67,6 +52,17 @@ TEST(XFileReader, RejectsBadFiles) {
       {"no mesh", std::string(kHeader) + "Frame F { }", "no mesh"},
       {"truncated numbers", std::string(kHeader) + "Mesh M { 3; 0;0;0;", "number"},
       {"forged count", std::string(kHeader) + "Mesh M { 900000000; 0;0;0; }", "bad count"},
+      {"not-a-number count", "xof 0302txt\nMesh{+nan", "bad number"},
+      {"infinite count", std::string(kHeader) + "Mesh M { -inf; }", "bad number"},
+      {"infinite coordinate", std::string(kHeader) + "Mesh M { 3; 0;0;1e999;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }",
+       "bad number"},
+      {"not-a-number coordinate", std::string(kHeader) + "Mesh M { 3; 0;0;-nan;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }",
+       "bad number"},
+      {"number with a tail", std::string(kHeader) + "Mesh M { 1+1; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }",
+       "bad number"},
+      {"material index without materials",
+       std::string(kHeader) + "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 0; 1; 1;; } }",
+       "material index"},
       {"endless nesting", std::string(kHeader) + [] {
          std::string frames;
          for (int i = 0; i < 100000; ++i) frames += "Frame {";
@@ -80,6 +76,18 @@ TEST(XFileReader, RejectsBadFiles) {
   }
   std::string error;
   EXPECT_FALSE(LoadXFile("/nonexistent/mesh.x", error));
+}
+
+TEST(XFileReader, ReadsSignsFractionsAndExponents) {
+  const std::string text = std::string(kHeader) +
+                           "Mesh M { 3; +0.5;-1.25;2E1;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }";
+  std::string error;
+  const auto data = ReadXFile(text, error);
+  ASSERT_TRUE(data) << error;
+  const MeshVertex& first = data->vertices[data->indices[0]];
+  EXPECT_FLOAT_EQ(first.position.x, 0.5f);
+  EXPECT_FLOAT_EQ(first.position.y, -1.25f);
+  EXPECT_FLOAT_EQ(first.position.z, 20.0f);
 }
 
 TEST(XFileReader, SphereHasOutwardNormalsOnItsRadius) {

@@ -3,6 +3,8 @@
 // and never crash; the sanitizers watch the memory).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 
@@ -11,6 +13,7 @@
 #include "platform/image/png_writer.h"
 #include "tests/platform/image/encoders.h"
 #include "tests/platform/image/image_fixtures.h"
+#include "tests/support/allocation_watch.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform::image {
@@ -43,18 +46,6 @@ void ExpectSamePicture(const Raster& r, const Picture& p, bool alpha, int tolera
   }
 }
 
-// The palette of the indexed bitmaps, and a picture drawn from it (odd
-// width, so rows need padding).
-const std::vector<Pixel> kPalette = {{0, 0, 0, 255},     {255, 255, 255, 255}, {200, 10, 10, 255},
-                                     {10, 200, 10, 255}, {10, 10, 200, 255},   {90, 90, 90, 255}};
-
-Picture FromPalette(int width, int height, int colours) {
-  Picture p{width, height, {}};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) p.pixels.push_back(kPalette[(x + 2 * y) % colours]);
-  return p;
-}
-
 TEST(BmpReader, ReadsEveryDepth) {
   const Picture colour = testfixtures::Pattern(7, 3);
   const Picture withAlpha = testfixtures::Pattern(5, 4, true);
@@ -74,16 +65,16 @@ TEST(BmpReader, ReadsEveryDepth) {
   ExpectSamePicture(*r32, withAlpha, true);
 
   for (int bits : {8, 4}) {
-    const Picture indexed = FromPalette(9, 3, 6);
-    auto r = DecodeBmp(testfixtures::MakeBmp(indexed, bits, kPalette), error);
+    const Picture indexed = testfixtures::PaletteStripes(9, 3, 6);
+    auto r = DecodeBmp(testfixtures::MakeBmp(indexed, bits, testfixtures::SixColours()), error);
     ASSERT_TRUE(r) << bits << ": " << error;
     EXPECT_EQ(r->channels, 3) << bits;  // palettes decoded to RGB
     ExpectSamePicture(*r, indexed, false);
   }
 
-  auto rle = DecodeBmp(testfixtures::MakeBmpRle8(FromPalette(11, 4, 3), kPalette), error);
+  auto rle = DecodeBmp(testfixtures::MakeBmpRle8(testfixtures::PaletteStripes(11, 4, 3), testfixtures::SixColours()), error);
   ASSERT_TRUE(rle) << error;
-  ExpectSamePicture(*rle, FromPalette(11, 4, 3), false);
+  ExpectSamePicture(*rle, testfixtures::PaletteStripes(11, 4, 3), false);
 
   auto r16 = DecodeBmp(testfixtures::MakeBmp16(colour), error);
   ASSERT_TRUE(r16) << error;
@@ -91,15 +82,80 @@ TEST(BmpReader, ReadsEveryDepth) {
 }
 
 TEST(BmpReader, OneBitKeepsBitsWithSetMeaningDark) {
-  const Picture picture = FromPalette(13, 2, 2);  // black and white
+  const Picture picture = testfixtures::PaletteStripes(13, 2, 2);  // black and white
   std::string error;
-  for (const auto& palette : {std::vector<Pixel>{kPalette[0], kPalette[1]},     // 0 black
-                              std::vector<Pixel>{kPalette[1], kPalette[0]}}) {  // 0 white
+  for (const auto& palette : {std::vector<Pixel>{testfixtures::SixColours()[0], testfixtures::SixColours()[1]},     // 0 black
+                              std::vector<Pixel>{testfixtures::SixColours()[1], testfixtures::SixColours()[0]}}) {  // 0 white
     auto r = DecodeBmp(testfixtures::MakeBmp(picture, 1, palette), error);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->bitsPerSample, 1);
     EXPECT_EQ(r->Stride(), 2u);
     for (int x = 0; x < 13; ++x) EXPECT_EQ(BitAt(*r, x, 0), picture.At(x, 0).r == 0) << x;
+  }
+}
+
+// Two palette colours on the same side of mid-grey stay apart: the darker
+// one becomes the set (dark) bit, the lighter one the clear bit.
+const std::vector<std::vector<Pixel>> kTwoColourPalettes = {
+    {{0xCC, 0x40, 0x3C, 255}, {0x6C, 0x68, 0x5D, 255}},  // both dark, 0 lighter
+    {{0x6C, 0x68, 0x5D, 255}, {0xCC, 0x40, 0x3C, 255}},  // both dark, 0 darker
+    {{0xF0, 0xF0, 0xF0, 255}, {0xC8, 0xC8, 0xC8, 255}},  // both light
+    {{0xFF, 0xFF, 0xFF, 255}, {0x00, 0x00, 0x00, 255}},  // white and black
+};
+
+// Bit set where the picture shows the darker of the two palette colours.
+void ExpectDarkerColourSet(const Raster& r, const Picture& picture, const std::vector<Pixel>& palette) {
+  auto luma = [](Pixel p) { return p.r * 299 + p.g * 587 + p.b * 114; };
+  const Pixel darker = luma(palette[0]) <= luma(palette[1]) ? palette[0] : palette[1];
+  ASSERT_EQ(r.bitsPerSample, 1);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) ASSERT_EQ(BitAt(r, x, y), picture.At(x, y) == darker) << x << "," << y;
+}
+
+Picture TwoColourPicture(const std::vector<Pixel>& palette) {
+  Picture picture{13, 2, {}};
+  for (int i = 0; i < 26; ++i) picture.pixels.push_back(palette[(i * 7 / 3) % 2]);
+  return picture;
+}
+
+TEST(BmpReader, OneBitWithTwoColoursOnOneSideOfGreyKeepsThemApart) {
+  for (const auto& palette : kTwoColourPalettes) {
+    const Picture picture = TwoColourPicture(palette);
+    std::string error;
+    auto r = DecodeBmp(testfixtures::MakeBmp(picture, 1, palette), error);
+    ASSERT_TRUE(r) << error;
+    ExpectDarkerColourSet(*r, picture, palette);
+  }
+}
+
+TEST(PngReader, OneBitPaletteWithTwoColoursOnOneSideOfGreyKeepsThemApart) {
+  testsupport::TempFolder folder;
+  for (const auto& palette : kTwoColourPalettes) {
+    const Picture picture = TwoColourPicture(palette);
+    Raster indices;
+    indices.width = picture.width;
+    indices.height = picture.height;
+    indices.channels = 1;
+    indices.bitsPerSample = 1;
+    indices.pixels.assign(indices.Stride() * picture.height, 0);
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x)
+        if (picture.At(x, y) == palette[1]) indices.pixels[indices.Stride() * y + x / 8] |= 0x80 >> (x % 8);
+    std::array<Rgba, 256> colours{};
+    for (int i = 0; i < 2; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b, 255};
+    PngPicture png;
+    png.pixels = {indices.pixels.data(), indices.width, indices.height, indices.Stride(), 0};
+    png.bitDepth = 1;
+    png.colorType = PngColorType::Palette;
+    png.palette = &colours;
+    png.paletteEntries = 2;
+    std::string error;
+    ASSERT_TRUE(WritePng(folder.File("two.png"), png, error)) << error;
+    Bytes bytes;
+    ASSERT_TRUE(ReadFileBytes(folder.File("two.png"), bytes, error));
+    auto r = DecodePng(bytes, error);
+    ASSERT_TRUE(r) << error;
+    ExpectDarkerColourSet(*r, picture, palette);
   }
 }
 
@@ -143,13 +199,13 @@ TEST(PcxAndPnmReaders, ReadColourAndGrey) {
 }
 
 TEST(GifReader, ReadsTheFirstPictureWithItsTransparency) {
-  const Picture picture = FromPalette(31, 19, 6);  // 589 pixels: several clear codes
+  const Picture picture = testfixtures::PaletteStripes(31, 19, 6);  // 589 pixels: several clear codes
   std::string error;
-  auto rgb = DecodeGif(testfixtures::MakeGif(picture, kPalette), error);
+  auto rgb = DecodeGif(testfixtures::MakeGif(picture, testfixtures::SixColours()), error);
   ASSERT_TRUE(rgb) << error;
   EXPECT_EQ(rgb->channels, 3);
   ExpectSamePicture(*rgb, picture, false);
-  auto rgba = DecodeGif(testfixtures::MakeGif(picture, kPalette, 2), error);
+  auto rgba = DecodeGif(testfixtures::MakeGif(picture, testfixtures::SixColours(), 2), error);
   ASSERT_TRUE(rgba) << error;
   EXPECT_EQ(rgba->channels, 4);
   EXPECT_EQ(RgbAt(*rgba, 0, 1).a, 0);    // index 2 (x + 2y = 2)
@@ -195,6 +251,92 @@ TEST(TiffReader, ReadsBilevelSixteenBitGreyAndColour) {
   auto rgb = DecodeTiff(bytes, error);
   ASSERT_TRUE(rgb) << error;
   ExpectSamePicture(*rgb, picture, false);
+}
+
+TEST(TiffReader, StraightAlphaComesBackUnchanged) {
+  testsupport::TempFolder folder;
+  Picture picture = testfixtures::Pattern(9, 4, true);  // alpha from 0 up
+  picture.pixels[3] = {47, 46, 44, 64};
+  testfixtures::WriteTiff(folder.File("straight.tif"), picture, testfixtures::kTiffRgbStraightAlpha);
+  Bytes bytes;
+  std::string error;
+  ASSERT_TRUE(ReadFileBytes(folder.File("straight.tif"), bytes, error));
+  auto rgba = DecodeTiff(bytes, error);
+  ASSERT_TRUE(rgba) << error;
+  EXPECT_EQ(rgba->channels, 4);
+  ExpectSamePicture(*rgba, picture, true);
+  // Opened without its alpha, the colours are those stored, not darkened.
+  auto rgb = DecodeAs8Bit(bytes, false, error);
+  ASSERT_TRUE(rgb) << error;
+  EXPECT_EQ(RgbAt(*rgb, 3, 0), (Pixel{47, 46, 44, 255}));
+}
+
+// Every strip of these files is damaged: the library reports it, and so
+// must the reader.
+TEST(TiffReader, ALibraryErrorWhileDecodingFailsTheRead) {
+  testsupport::TempFolder folder;
+  const Picture picture = testfixtures::Pattern(24, 6);
+  for (int kind : {testfixtures::kTiffRgb, testfixtures::kTiffBilevel}) {
+    testfixtures::WriteTiff(folder.File("lzw.tif"), picture, kind, true);
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes(folder.File("lzw.tif"), bytes, error));
+    ASSERT_TRUE(DecodeTiff(bytes, error)) << error;
+    // The strips lie between the header and the directory at the end.
+    const uint32_t directory = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+    ASSERT_GT(directory, 16u);
+    for (uint32_t i = 8; i < directory; ++i) bytes[i] = static_cast<uint8_t>(0xFF - i % 7);
+    EXPECT_FALSE(DecodeTiff(bytes, error)) << kind;
+    EXPECT_NE(error.find("TIFF"), std::string::npos) << error;
+  }
+}
+
+// Headers that make a library ask for far more memory than the picture
+// could need fail before it does.
+TEST(TiffReader, SamplesPerPixelBeyondAnyPictureFailWithoutTheMemory) {
+  using testfixtures::kTiffTailOffset;
+  const Bytes tiff = testfixtures::MakeTiff(
+      {{256, 4, 1, 7691}, {257, 4, 1, 2096}, {258, 3, 1, 8}, {259, 3, 1, 1}, {262, 3, 1, 1},
+       {273, 4, 1, kTiffTailOffset}, {277, 3, 1, 65280}, {278, 4, 1, 7}, {279, 4, 1, 64}, {284, 3, 1, 1}},
+      Bytes(64, 0x55));
+  testsupport::LargestAllocationWatch watch;
+  std::string error;
+  EXPECT_FALSE(DecodeTiff(tiff, error));
+  EXPECT_FALSE(error.empty());
+  if (testsupport::LargestAllocationWatch::Available()) {
+    EXPECT_LT(watch.Largest(), 16u << 20);
+  }
+}
+
+TEST(PngReader, AChunkLongerThanAnyPictureNeedsFailsWithoutTheMemory) {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const Bytes header = testfixtures::PngChunk("IHDR", {0, 0, 0, 11, 0, 0, 0, 7, 8, 3, 0, 0, 0});
+  png.insert(png.end(), header.begin(), header.end());
+  png.insert(png.end(), {0x65, 0x00, 0x32, 0x25, 't', 'E', 'X', 't'});  // 1.7 GB of text announced
+  ASSERT_EQ(png.size(), 41u);
+  testsupport::LargestAllocationWatch watch;
+  std::string error;
+  EXPECT_FALSE(DecodePng(png, error));
+  EXPECT_FALSE(error.empty());
+  if (testsupport::LargestAllocationWatch::Available()) {
+    EXPECT_LT(watch.Largest(), 16u << 20);
+  }
+}
+
+// An error of the library after the header (here a quantisation table cut
+// short behind the scan data) fails the read; the leak check at the end of
+// the test process sees that nothing stayed allocated.
+TEST(JpegReader, AnErrorAfterTheHeaderFailsAndFreesWhatTheReadTook) {
+  const Bytes whole = testfixtures::MakeCmykJpeg(testfixtures::Pattern(11, 7, true));
+  const Bytes scanStart = {0xFF, 0xDA};
+  const auto sos = std::search(whole.begin(), whole.end(), scanStart.begin(), scanStart.end());
+  ASSERT_NE(sos, whole.end());
+  const size_t scanHeader = (sos[2] << 8) | sos[3];
+  Bytes cut(whole.begin(), sos + 2 + scanHeader + 16);
+  cut.insert(cut.end(), {0xFF, 0xDB});
+  std::string error;
+  EXPECT_FALSE(DecodeJpeg(cut, error));
+  EXPECT_NE(error.find("DQT"), std::string::npos) << error;
 }
 
 TEST(PngWriter, RoundTripsEveryDepthAndColourType) {
@@ -295,7 +437,7 @@ Bytes ValidFile(int format) {
     case 0:
       return testfixtures::MakeBmp(picture, 24);
     case 1:
-      return testfixtures::MakeBmpRle8(FromPalette(23, 9, 5), kPalette);
+      return testfixtures::MakeBmpRle8(testfixtures::PaletteStripes(23, 9, 5), testfixtures::SixColours());
     case 2:
       return testfixtures::MakeTga(picture, 32, true);
     case 3:
@@ -305,7 +447,7 @@ Bytes ValidFile(int format) {
     case 5:
       return testfixtures::MakeJpeg(picture, false);
     case 8:
-      return testfixtures::MakeGif(FromPalette(23, 9, 6), kPalette, 1);
+      return testfixtures::MakeGif(testfixtures::PaletteStripes(23, 9, 6), testfixtures::SixColours(), 1);
     case 6: {
       testsupport::TempFolder folder;
       std::string error;

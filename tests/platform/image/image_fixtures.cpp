@@ -71,6 +71,19 @@ Picture Pattern(int width, int height, bool withAlpha) {
   return p;
 }
 
+const std::vector<Pixel>& SixColours() {
+  static const std::vector<Pixel> colours = {{0, 0, 0, 255},     {255, 255, 255, 255}, {200, 10, 10, 255},
+                                             {10, 200, 10, 255}, {10, 10, 200, 255},   {90, 90, 90, 255}};
+  return colours;
+}
+
+Picture PaletteStripes(int width, int height, int colours) {
+  Picture p{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) p.pixels.push_back(SixColours()[(x + 2 * y) % colours]);
+  return p;
+}
+
 Bytes MakeBmp(const Picture& picture, int bits, const std::vector<Pixel>& palette, bool topDown) {
   const size_t stride = ((static_cast<size_t>(picture.width) * bits + 31) / 32) * 4;
   const int storedHeight = topDown ? -picture.height : picture.height;
@@ -281,6 +294,22 @@ Bytes MakeGif(const Picture& picture, const std::vector<Pixel>& palette, int tra
   }
   out.push_back(0);
   out.push_back(0x3B);
+  return out;
+}
+
+Bytes MakeTiff(const std::vector<TiffEntry>& entries, const Bytes& tail) {
+  Bytes out = {'I', 'I', 42, 0};
+  Put32(out, 8);
+  Put16(out, static_cast<unsigned>(entries.size()));
+  const uint32_t tailOffset = 8 + 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
+  for (const TiffEntry& e : entries) {
+    Put16(out, e.tag);
+    Put16(out, e.type);
+    Put32(out, e.count);
+    Put32(out, e.value == kTiffTailOffset ? tailOffset : e.value);
+  }
+  Put32(out, 0);  // no further directory
+  out.insert(out.end(), tail.begin(), tail.end());
   return out;
 }
 

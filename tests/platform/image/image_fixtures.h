@@ -25,6 +25,13 @@ struct Picture {
 // A test pattern: every pixel differs from its neighbours.
 Picture Pattern(int width, int height, bool withAlpha = false);
 
+// Black, white, red, green, blue and grey: the palette of the indexed
+// pictures.
+const std::vector<Pixel>& SixColours();
+// A picture of the first `colours` of SixColours(): pixel (x, y) takes
+// colour (x + 2y) mod colours, so rows of odd width need padding.
+Picture PaletteStripes(int width, int height, int colours);
+
 // BMP with a 40-byte header: 24 or 32 bits straight from the picture;
 // 1, 4 and 8 bits through `palette` (index of each pixel = the closest
 // palette entry); bottom-up unless topDown.
@@ -44,6 +51,18 @@ Bytes MakePnm(const Picture& picture, char kind);
 // GIF with a 256-entry table from `palette` (indices as for MakeBmp),
 // optionally with a transparent index, stored with literal codes only.
 Bytes MakeGif(const Picture& picture, const std::vector<Pixel>& palette, int transparentIndex = -1);
+
+// A little-endian TIFF of one directory from raw entries (values of one
+// SHORT or LONG in place), followed by `tail`; an entry whose value is
+// kTiffTailOffset gets the tail's offset.
+struct TiffEntry {
+  uint16_t tag;
+  uint16_t type;  // 3 SHORT, 4 LONG
+  uint32_t count;
+  uint32_t value;
+};
+inline constexpr uint32_t kTiffTailOffset = 0xFFFFFFFF;
+Bytes MakeTiff(const std::vector<TiffEntry>& entries, const Bytes& tail);
 
 std::string ToString(const Bytes& bytes);
 
