@@ -6,6 +6,7 @@
 
 #include "src/instrument/device_state.h"
 #include "src/instrument/systemmath_smoothing.h"
+#include "src/instrument/threads_base.h"
 
 namespace {
 constexpr float kCubeScale = 1.0f / 4096.0f;
@@ -51,6 +52,10 @@ void MinMaxLines::ComputeMean(const DigitalWaterBuffer& water) {
   for (int j = 0; j < n; ++j) sum[j] *= scale;
   SmoothFloats(sum, mean_.data(), n, shape_.MeanHalfWidth);
   for (float& value : mean_) value = value * value * value * kMeanFactor;
+}
+
+void TakeClearRequest(MinMaxOutputs& outputs) {
+  if (TakeRequest(outputs.ClearRequest) && outputs.Water) outputs.Water->Clear();
 }
 
 void MinMaxLines::Refresh(const MinMaxOutputs& outputs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,7 +17,16 @@ struct MinMaxOutputs {
   std::shared_ptr<NormalBuffer> MeanLine;
   std::shared_ptr<DigitalBuffer> Channels;
   std::shared_ptr<DigitalWaterBuffer> Water;
+  // Raised by the screen while the thread runs (RaiseRequest): the thread
+  // empties the history before its next write, in the hold of DeviceLock
+  // that writes it. Two-byte sweeps hold DeviceLock for seconds, so the
+  // screen asks instead of clearing it under the lock itself.
+  std::atomic<bool> ClearRequest{false};
 };
+
+// Empties the history of `outputs` when its screen asked for it. The caller
+// holds DeviceLock.
+void TakeClearRequest(MinMaxOutputs& outputs);
 
 // The four channels of point k from its two bytes a and b (under DeviceLock).
 inline void SetMinMaxPoint(float* const* rows, std::uint32_t k, float a, float b) {

@@ -2,8 +2,6 @@
 
 #include <QLabel>
 
-#include <mutex>
-
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/buffers_waterfall.h"
@@ -97,10 +95,9 @@ void TUDigitalFrame::WindowChanged() {
     IntensityDisplay->InitDigWater(SpectrumDisplay->FirstIndex, SpectrumDisplay->LastIndex);
   else
     IntensityDisplay->InitDigWater(0, 0);
-  std::lock_guard lock(*DeviceLock);
-  if (WideThread) {
-    ActivityBuffer->Clear();
-    MeanBuffer->Clear();
-  }
-  History->Clear();
+  // The workers' two-byte sweeps hold DeviceLock for seconds: the running
+  // worker empties the history before its next write, and the activity and
+  // mean lines it then computes from it, so the window changes at once.
+  IOThreadBase* worker = NarrowThread ? static_cast<IOThreadBase*>(NarrowThread.get()) : WideThread.get();
+  if (auto* outputs = dynamic_cast<MinMaxOutputs*>(worker)) RaiseRequest(outputs->ClearRequest);
 }

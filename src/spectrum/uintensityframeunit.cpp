@@ -50,7 +50,7 @@ int TUIntensityFrame::WaterfallRows(std::uint8_t speed) {
 
 std::uint8_t TUIntensityFrame::Filter() const {
   const TIntensitySettingsFrame* settings = Host().IntensitySettings;
-  return settings ? settings->Filter : TIntensitySettingsFrame::kNormalFilter;
+  return settings ? settings->Filter : static_cast<std::uint8_t>(TIntensitySettingsFrame::kNormalFilter);
 }
 
 std::shared_ptr<Sweep10MhzThread> TUIntensityFrame::MakeNarrowWorker() {

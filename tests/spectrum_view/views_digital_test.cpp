@@ -1,7 +1,11 @@
 // The digital view: the activity line and the wide worker's pause while the
 // left button is held.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
+#include <thread>
 
 #include "platform/core/thread.h"
 #include "src/display/display_std.h"
@@ -58,15 +62,18 @@ TEST_F(DigitalViewTest, TheActivityLineMarksTheBurstySenderAndNotTheSteadyCarrie
     EXPECT_EQ(view->DigitalDisplay->Style, c.style);
     EXPECT_EQ(view->DigitalDisplay->FirstIndex, (c.span > 10 ? view->OverviewDisplay : view->SpectrumDisplay)->FirstIndex);
     // The carrier is swept: its point shows in the spectrum rows.
-    if (c.span <= 10 && c.steady >= 0)
+    if (c.span <= 10 && c.steady >= 0) {
       ASSERT_TRUE(WaitUntil([&] { return view->NarrowBuffer->Get(1, c.steady) > 150; }));
+    }
     MarkHistoryUnwritten();
     EXPECT_TRUE(WaitUntil([&] {
       const bool marked = c.bursty < 0 || ActivityAround(c.bursty, 10) == c.mark;
       const bool quiet = c.steady < 0 || ActivityAround(c.steady, c.span > 10 ? 3 : 250) == 0;
       return HistoryWritten() && marked && quiet;
     }));
-    if (c.bursty < 0) EXPECT_EQ(ActivityAround(500, 499), 0.0f);
+    if (c.bursty < 0) {
+      EXPECT_EQ(ActivityAround(500, 499), 0.0f);
+    }
     view->Leave();
   }
 }
@@ -103,6 +110,37 @@ TEST_F(DigitalViewTest, APressFollowedByAWheelAcrossTenMegahertzOrALeaveLeavesNo
     view->Leave();
     EXPECT_TRUE(testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 15000));
     EXPECT_TRUE(DeviceOk.load());
+  }
+}
+
+TEST_F(DigitalViewTest, AWindowChangeWaitsForNoSweepAndTheWorkerEmptiesTheHistory) {
+  for (const double span : {10.0, 400.0}) {
+    SCOPED_TRACE(span);
+    SetTuning(1300, span);
+    view->Enter();
+    ASSERT_TRUE(view->NarrowRunning() || view->WideRunning());
+    auto& worker = dynamic_cast<MinMaxOutputs&>(
+        span > 10 ? static_cast<IOThreadBase&>(*view->WideThread) : static_cast<IOThreadBase&>(*view->NarrowThread));
+    // Another thread holds DeviceLock as a worker does through a two-byte
+    // sweep, which takes seconds on the instrument; it lets go once the
+    // change has returned (or, should the change wait for it, after a
+    // minute, which fails the test).
+    std::promise<void> held, changed;
+    std::atomic<bool> letGo{false};
+    std::thread sweep([&] {
+      std::lock_guard lock(*DeviceLock);
+      held.set_value();
+      changed.get_future().wait_for(std::chrono::minutes(1));
+      letGo.store(true);
+    });
+    held.get_future().wait();
+    controls_.SetCenter(1301);
+    EXPECT_FALSE(letGo.load());
+    EXPECT_TRUE(worker.ClearRequest.load());
+    changed.set_value();
+    sweep.join();
+    EXPECT_TRUE(WaitUntil([&] { return !worker.ClearRequest.load(); }));
+    view->Leave();
   }
 }
 
