@@ -60,8 +60,8 @@ void TakeClearRequest(MinMaxOutputs& outputs) {
 
 void MinMaxLines::Refresh(const MinMaxOutputs& outputs) {
   if (!outputs.Water) return;
-  // The screen clears the history while the worker runs: it is read under
-  // DeviceLock as well.
+  // Whoever else touches the history does so under DeviceLock: it is read
+  // under it as well.
   if (NormalBuffer* line = outputs.ActivityLine.get()) {
     std::lock_guard lock(*DeviceLock);
     ComputeActivity(*outputs.Water, static_cast<int>(line->Count));

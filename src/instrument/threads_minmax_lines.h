@@ -59,7 +59,7 @@ class MinMaxLines {
 
   // Recomputes the lines of `outputs` that are set from its history (none
   // without one), each from the history and into its line in one hold of
-  // DeviceLock: the screen clears the history while the worker runs.
+  // DeviceLock, under which anyone else touches the history too.
   void Refresh(const MinMaxOutputs& outputs);
 
  private:
