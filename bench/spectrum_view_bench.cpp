@@ -24,7 +24,7 @@
 #include <string>
 #include <thread>
 
-#include "bench/virtual_display.h"
+#include "bench/screen_bench_main.h"
 #include "harness/spectrum_view/analyzer_world.h"
 #include "platform/core/critical_section.h"
 #include "platform/gfx/view.h"
@@ -68,20 +68,7 @@ bool SetSimulatorInstant(bool instant) {
   return set != nullptr;
 }
 
-// Serves the main thread without pause until `done` holds (checked under
-// DeviceLock).
-bool ServeUntil(const std::function<bool()>& done) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
-  for (;;) {
-    {
-      std::lock_guard lock(*DeviceLock);
-      if (done()) return true;
-    }
-    if (Clock::now() > deadline) return false;
-    QCoreApplication::processEvents();
-    std::this_thread::yield();
-  }
-}
+bool ServeUntil(const std::function<bool()>& done) { return benchsupport::ServeUntil(done, kTimeoutMs); }
 
 // The levels and the shown points of the mode that runs now.
 struct ShownWindow {
@@ -229,22 +216,9 @@ bool SetUp(std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!benchsupport::EnsureDisplay(argc, argv)) return 1;
-  // Instant timing from the simulator's first scene on; real time is
-  // switched per benchmark through its control API.
-  setenv("ORVEX_SIM_TIMING", "instant", 0);
-  int applicationArgc = 1;
-  QApplication application(applicationArgc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::string error;
-  if (!SetUp(error)) {
-    std::fprintf(stderr, "spectrum_view_bench: %s\n", error.c_str());
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const bool ended = theBench->world->Dismantle();
-  theBench.reset();
-  return ended ? 0 : 1;
+  return benchsupport::RunScreenBenchmarks(argc, argv, "spectrum_view_bench", SetUp, [] {
+    const bool ended = theBench->world->Dismantle();
+    theBench.reset();
+    return ended;
+  });
 }

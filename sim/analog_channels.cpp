@@ -54,7 +54,7 @@ ReceiverState Instrument::Receiver(const Oscillators& osc) const {
     rx.test_generator[path] = osc.DdsFrequency(2 + path);
   }
   rx.input = i2c_.Input();
-  rx.attenuator_db = i2c_.AttenuatorStep() * kAttenuatorDbPerStep;
+  rx.attenuator_db = i2c_.AttenuatorStep() * scene_.attenuator_step_db;
   return rx;
 }
 

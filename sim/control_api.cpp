@@ -115,6 +115,13 @@ void SimReadEeprom(uint8_t* bytes256) {
   });
 }
 
+int SimSwitchTransmitter(const char* name, int state) {
+  if (name == nullptr) return 0;
+  return Shielded(__func__, 0, [&] {
+    return Device::Get().Control([&](Instrument& i) { return i.SwitchTransmitter(name, state) ? 1 : 0; });
+  });
+}
+
 void SimGetState(SimState* state) {
   if (state == nullptr) return;
   Shielded(__func__, [&] { Device::Get().Control([&](Instrument& i) { i.FillState(state); }); });

@@ -11,7 +11,7 @@ timing = realtime
 frequency = 433.92 MHz
 level = 34 dB
 kind = bug
-harmonic = -16 dB
+harmonic = -11 dB
 
 ; Two bugs 200 MHz apart.
 [transmitter bug1200]

@@ -35,6 +35,9 @@ class Instrument {
   bool SetFault(const std::string& name, double value);
   SimClock& Clock() { return clock_; }
   void SetProbePosition(double p) { radio_.SetProbeOverride(p); }
+  // Puts the named transmitter on (1) or off (0) the air, or back on its
+  // schedule (-1); false when the scene has no transmitter of that name.
+  bool SwitchTransmitter(const std::string& name, int state);
   bool SetEepromFile(const std::string& path, std::string* error);
   const Eeprom& EepromContents() const { return eeprom_; }
   void FillState(SimState* state) const;

@@ -15,7 +15,6 @@ namespace sim {
 
 constexpr double kFloorByte = 70.0;
 constexpr double kBytesPerDb = 4.0;
-constexpr double kAttenuatorDbPerStep = 1.0;
 constexpr double kBurstOffDb = -45.0;
 
 // What the receiver is set to, taken from the oscillators and switches.

@@ -25,8 +25,10 @@ struct Transmitter {
   double burst_period = 4.615e-3;  // digital: frame length, s
   double duty = 0.125;             // digital: share of the frame on the air
   double audio_gain = 1.0;         // bug: pick-up of the room sound
+  int switched = -1;               // SimSwitchTransmitter: 1 on, 0 off, -1 the schedule
 
   bool ActiveAt(double t) const {
+    if (switched >= 0) return switched != 0;
     if (repeat > 0) t = std::fmod(t, repeat);
     return t >= start && (stop < 0 || t < stop);
   }
@@ -66,6 +68,7 @@ struct Scene {
   double lo_feedthrough_db = 45;   // first LO seen at 0 Hz, after the attenuator
   double vlf_feedthrough_db = 26;  // VLF oscillator seen at 0 Hz
   double test_signal_db = 32.5;    // DDS 2/3 test generators at the IF filters
+  double attenuator_step_db = 1.0;  // what one attenuator step takes off every signal
   int supply = 172;             // supply byte (x 1.22 = tenths of a volt, roughly)
   double temperature_a = 38;    // degrees C (power module)
   double temperature_b = 34;    // degrees C (main board)

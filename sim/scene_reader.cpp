@@ -144,6 +144,7 @@ KeyTable SceneKeys(Scene* s) {
       {"lo_feedthrough", Number(&s->lo_feedthrough_db, Unit::Decibel, 0, 46)},
       {"vlf_feedthrough", Number(&s->vlf_feedthrough_db, Unit::Decibel, 0, 46)},
       {"test_signal", Number(&s->test_signal_db, Unit::Decibel, 0, 46)},
+      {"attenuator_step", Number(&s->attenuator_step_db, Unit::Decibel, 0, 4)},
       {"supply", Integer(&s->supply, 0, 255)},
       {"temperature_a", Number(&s->temperature_a, Unit::None, -60, 360)},
       {"temperature_b", Number(&s->temperature_b, Unit::None, -60, 360)},

@@ -69,6 +69,12 @@ USB2_EXPORT double SimSceneTime(void);
 // value goes back to the scene's position script; NaN is ignored.
 USB2_EXPORT void SimSetProbePosition(double position);
 
+// A change in the room: puts the scene's transmitter `name` on the air
+// (state 1) or off it (0) from now on, or back on its start/stop schedule
+// (-1). Returns 0 when the scene has no transmitter of that name. Loading a
+// scene clears every switch.
+USB2_EXPORT int SimSwitchTransmitter(const char* name, int state);
+
 // Where the EEPROM and filter slots are kept; the file is read at once
 // (missing: a fresh EEPROM) and written atomically on every change.
 USB2_EXPORT int SimSetEepromFile(const char* path);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/common/program_globals.h"
 #include "src/spectrum/freqcontrolframeunit.h"
 #include "src/spectrum/intensitysettingsframeunit.h"
 #include "src/spectrum/testsoundframeunit.h"
@@ -57,6 +58,7 @@ class AnalyzerWorld {
   std::unique_ptr<TUAnalyzerFrame> view_;
   std::vector<std::unique_ptr<AnalyzerView>> views_;
   int resizeRequests_ = 0;
+  harness::ProgramGlobals globals_;
 };
 
 }  // namespace spectrumworld

@@ -2,9 +2,12 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace platform {
 namespace {
@@ -112,6 +115,29 @@ std::string FloatToText(double value) {
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, kSignificantDigits);
   std::string text = WithShortExponent(std::string_view(buffer, static_cast<size_t>(end - buffer)));
   if (const size_t point = text.find('.'); point != std::string::npos) text[point] = LocaleDecimalSeparator();
+  return text;
+}
+
+std::string FixedToText(double value, int decimals) {
+  decimals = std::clamp(decimals, 0, 15);
+  const double scale = std::pow(10.0, decimals);
+  const double units = std::round(std::fabs(value) * scale);
+  char buffer[400];
+  if (!(units < 1e15)) {  // huge, infinite or not a number: the C library's text
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    if (const size_t point = text.find('.'); point != std::string::npos) text[point] = LocaleDecimalSeparator();
+    return text;
+  }
+  const auto whole = static_cast<long long>(units);
+  const auto unit = static_cast<long long>(scale);
+  std::string text = value < 0 && whole != 0 ? "-" : "";
+  text += std::to_string(whole / unit);
+  if (decimals > 0) {
+    std::snprintf(buffer, sizeof buffer, "%0*lld", decimals, whole % unit);
+    text += LocaleDecimalSeparator();
+    text += buffer;
+  }
   return text;
 }
 

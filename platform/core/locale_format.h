@@ -17,6 +17,12 @@ char LocaleDecimalSeparator();
 // separator. NaN and infinities give "NAN", "INF" and "-INF".
 std::string FloatToText(double value);
 
+// Fixed format with `decimals` digits (0 to 15) after the locale's decimal
+// separator, as the format strings "0.0", "0.00" and "0.000" give it
+// ("12.5", "-0.250"): halves rounded away from zero, no sign on a value that
+// rounds to zero.
+std::string FixedToText(double value, int decimals);
+
 // Strict float conversion: optional surrounding blanks, optional sign,
 // digits with at most one locale decimal separator, optional exponent
 // (e or E, optional sign, digits). Anything else, a value out of range or

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include "platform/core/handler_exceptions.h"
+
 namespace platform::MessageLoop {
 namespace {
 
@@ -42,7 +44,8 @@ void Pump() {
     if (state.quit) break;
 
     bool done = true;
-    if (state.idle) state.idle(done);
+    // A handler that failed keeps the done it had set.
+    if (state.idle) RunHandler([&] { state.idle(done); });
     if (state.quit) break;
     if (done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }

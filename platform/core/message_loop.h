@@ -8,7 +8,8 @@ namespace platform {
 // everything that is pending (due timers included); when nothing is left
 // the idle handler runs. The handler's `done` starts true; a handler that
 // clears it is called again at once unless a message has arrived,
-// otherwise the loop sleeps until the next message.
+// otherwise the loop sleeps until the next message. What escapes the idle
+// handler is handled as in every handler (handler_exceptions.h).
 namespace MessageLoop {
 
 using IdleHandler = std::function<void(bool& done)>;

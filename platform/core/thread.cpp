@@ -69,15 +69,18 @@ std::string Thread::FatalException() const {
   return fatalException_;
 }
 
+void Thread::KeepFatalException(std::string text) {
+  std::lock_guard lock(fieldsMutex_);
+  fatalException_ = std::move(text);
+}
+
 void Thread::Run(std::shared_ptr<Thread> self) {
   try {
     self->Execute();
   } catch (const std::exception& error) {
-    std::lock_guard lock(self->fieldsMutex_);
-    self->fatalException_ = error.what();
+    self->KeepFatalException(error.what());
   } catch (...) {
-    std::lock_guard lock(self->fieldsMutex_);
-    self->fatalException_ = "unknown exception";
+    self->KeepFatalException("unknown exception");
   }
   self->finished_.store(true, std::memory_order_release);
   self->HandOverEnd(std::move(self));

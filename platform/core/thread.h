@@ -63,6 +63,9 @@ class Thread : public std::enable_shared_from_this<Thread> {
   // terminated), then keeps the gate locked while the returned lock lives:
   // read the request fields under it.
   std::unique_lock<std::mutex> EnterRequestGate();
+  // Records the text of an exception that ended the thread's work, for a
+  // subclass that catches it inside Execute (FatalException reads it).
+  void KeepFatalException(std::string text);
 
  private:
   static void Run(std::shared_ptr<Thread> self);

@@ -2,13 +2,15 @@
 
 #include <QTimer>
 
+#include "platform/core/handler_exceptions.h"
+
 namespace platform {
 
 Timer::Timer(unsigned intervalMs, bool enabled, Handler onTimer)
     : timer_(std::make_unique<QTimer>()), onTimer_(std::move(onTimer)), interval_(intervalMs), enabled_(enabled) {
   timer_->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-    if (onTimer_) onTimer_();
+    if (onTimer_) RunHandler(onTimer_);
   });
   Restart();
 }

@@ -233,9 +233,8 @@ void CurvePainter::MinMaxPairs(const LevelRow& row, const Palette& palette) {
       if (end < minimaEnd) lo = std::min(lo, v[2 * end]);
       if (first != i0 || minimaEnd != i1) lo = std::min(lo, 0.0f);
     }
-    const auto span = static_cast<int>(std::clamp(std::fabs(hi - lo), 0.0f, 255.0f));
     const int top = Y255(hi);
-    Segment(X(c), static_cast<float>(Y255(lo)), static_cast<float>(top), palette[span]);
+    Segment(X(c), static_cast<float>(Y255(lo)), static_cast<float>(top), palette[PaletteIndex(std::fabs(hi - lo))]);
     NoteCentre(c, top);
   }
 }
@@ -246,8 +245,7 @@ void CurvePainter::MinMaxRows(const LevelRow& maximum, const LevelRow& colourInd
     std::int64_t i0, i1;
     VisibleWindow(c, i0, i1);
     const int top = Y255(ColumnValue(maximum, i0, i1));
-    const auto k = static_cast<int>(std::clamp(colourIndex.At(i0), 0.0f, 255.0f));
-    Segment(X(c), bottom, static_cast<float>(top), palette[k]);
+    Segment(X(c), bottom, static_cast<float>(top), palette[PaletteIndex(colourIndex.At(i0))]);
     NoteCentre(c, top);
   }
 }

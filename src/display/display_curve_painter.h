@@ -38,6 +38,14 @@ struct PlotGeometry {
 
 using Palette = std::array<platform::gfx::Argb, 256>;
 
+// The palette entry of `index` cut to 0..255 (truncated); an index that is
+// no number gives entry 0.
+inline int PaletteIndex(float index) {
+  index = index > 0.0f ? index : 0.0f;  // NaN fails the test: 0
+  index = index < 255.0f ? index : 255.0f;
+  return static_cast<int>(index);
+}
+
 // Draws rows of levels as the curve styles of the displays: one column of
 // the plot per pixel, whatever the row's length. Each style notes the row
 // its curve reaches at the centre column (CentreY). Line widths are the

@@ -15,12 +15,7 @@ int RowCount(const WaterfallBuffer& buffer) { return static_cast<int>(buffer.Row
 int RowCount(const DigitalWaterBuffer& buffer) { return static_cast<int>(buffer.RowCount); }
 
 // Palette entry of a level: 255 x level cut to 0..255 (no number: 0).
-inline int WaterIndex(float level) {
-  float scaled = 255.0f * level;
-  scaled = scaled > 0.0f ? scaled : 0.0f;
-  scaled = scaled < 255.0f ? scaled : 255.0f;
-  return static_cast<int>(scaled);
-}
+inline int WaterIndex(float level) { return PaletteIndex(255.0f * level); }
 
 }  // namespace
 

@@ -95,7 +95,8 @@ std::unique_ptr<ZImage> ZImage::ToRGBA_C(uint8_t alpha, ImageROI roi) {
   std::unique_ptr<ZImage> result;
   if (depth == 4) {
     SetROI(roi);
-    result = whole ? Clone() : Crop_C(roi);
+    // A rectangle that is not all zero but empty leaves no region: it fails.
+    if (roiValid) result = whole ? Clone() : Crop_C(roi);
   } else if (auto rgb = ToRGB_C(roi)) {
     result = std::make_unique<ZImage>();
     if (result->AllocImage(rgb->width, rgb->height, 4, ZImageType::Bits8))

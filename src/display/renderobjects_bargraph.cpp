@@ -9,7 +9,7 @@ BargarphLine::BargarphLine(ZXBase* base, int x, int y, int width, int lineWidth)
 BargarphLine::~BargarphLine() = default;
 
 void BargarphLine::Render() {
-  if (!Visible || Maximum == 0 || !Line) return;
+  if (!Visible || Maximum == 0 || Value == 0 || !Line) return;
   Points[0] = {static_cast<float>(X), static_cast<float>(Y)};
   const double length = static_cast<double>(Value) / Maximum * Width;
   Points[1] = {static_cast<float>(X + length), static_cast<float>(Y)};

@@ -17,7 +17,8 @@ class BargarphLine {
   BargarphLine(const BargarphLine&) = delete;
   BargarphLine& operator=(const BargarphLine&) = delete;
 
-  // Nothing while invisible or with a maximum of 0.
+  // Nothing while invisible, with a maximum of 0 or with a value of 0 (the
+  // drawing target would show a line of no length as a dot).
   void Render();
 
   ZXBase* Base = nullptr;

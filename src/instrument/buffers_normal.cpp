@@ -16,7 +16,9 @@ std::uint32_t CheckedCount(int count) {
 }
 
 std::unique_ptr<float[]> ZeroedLevels(std::size_t count) {
-  return std::unique_ptr<float[]>(new float[count]());
+  std::unique_ptr<float[]> levels(new float[count]());
+  DeclareLevelsReadUnlocked(levels.get(), count);
+  return levels;
 }
 
 // The part of a source of `sourceCount` points that lands inside a target of
@@ -34,6 +36,22 @@ Overlap OverlapAt(std::uint32_t sourceCount, std::uint32_t targetCount, int offs
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateBenignRaceSized(const char* file, int line, const volatile void* address, unsigned long size,
+                                        const char* description);
+#endif
+
+void DeclareLevelsReadUnlocked(const float* levels, std::size_t count) {
+#if defined(__SANITIZE_THREAD__)
+  if (levels != nullptr && count > 0)
+    AnnotateBenignRaceSized(__FILE__, __LINE__, levels, count * sizeof(float),
+                            "levels that the displays read without DeviceLock");
+#else
+  static_cast<void>(levels);
+  static_cast<void>(count);
+#endif
+}
 
 void BufferHeader::SetRange(float start, float stop, float min, float max) {
   StartX = start;
@@ -83,7 +101,7 @@ NormalBuffer::NormalBuffer(const float* values, int n) {
   GuardFatal("NormalBuffer::NormalBuffer", [&] {
     if (values == nullptr) throw std::invalid_argument("no levels to copy");
     Count = CheckedCount(n);
-    Values = std::unique_ptr<float[]>(new float[Count]);
+    Values = ZeroedLevels(Count);
     std::copy_n(values, Count, Values.get());
   });
 }

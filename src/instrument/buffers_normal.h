@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -13,8 +15,17 @@
 // floats on purpose: a concurrently written float is read either old or new
 // (aligned 32-bit accesses do not tear on the machines we run on), the
 // sanitizers we build with (ASan, UBSan) do not treat such a read as an
-// error, and the hot loops stay plain loads and stores. Screens create,
+// error, and the hot loops stay plain loads and stores. Under ThreadSanitizer
+// each level array is declared as read without the lock
+// (DeclareLevelsReadUnlocked), so that the tool reports every other race.
+// The fields that hand over where the worker stands (the marked range here,
+// the ring positions of the waterfall buffers) are atomics, stored by the
+// worker (release) and loaded by the displays (acquire). Screens create,
 // resize and free a buffer only while no worker writes into it.
+
+// Under ThreadSanitizer: `count` levels from `levels` are read by the
+// displays without DeviceLock on purpose. Does nothing in other builds.
+void DeclareLevelsReadUnlocked(const float* levels, std::size_t count);
 
 // The header of a level array: the point count, the x range and the level
 // range that a display maps to its bottom and top.
@@ -89,9 +100,9 @@ class NormalBuffer : public BufferBase {
   static int LevelToPixel(const NormalBuffer* buffer, int index, int height);
 
   std::unique_ptr<float[]> Values;
-  float MarkStart = 0.0f;  // x where the marked range begins
-  float MarkStop = 0.0f;   // x where it ends
-  bool ShowMark = false;   // draw the marked range as a bar under the plot
+  std::atomic<float> MarkStart{0.0f};  // x where the marked range begins
+  std::atomic<float> MarkStop{0.0f};   // x where it ends
+  std::atomic<bool> ShowMark{false};   // draw the marked range as a bar under the plot
   std::uint32_t Color = 0;  // 0x00BBGGRR, when drawn as an extra curve
 };
 
@@ -132,9 +143,9 @@ class DigitalBuffer : public BufferHeader {
   static int LevelToPixel(const DigitalBuffer* buffer, int channel, int column, int height);
 
   std::array<float*, kDigitalChannels> Rows{};  // Count floats each, owned
-  float MarkStart = 0.0f;
-  float MarkStop = 0.0f;
-  bool ShowMark = false;
+  std::atomic<float> MarkStart{0.0f};
+  std::atomic<float> MarkStop{0.0f};
+  std::atomic<bool> ShowMark{false};
 
  private:
   std::unique_ptr<float[]> cells_;  // the ten rows, one after the other

@@ -27,10 +27,11 @@ WaterfallBuffer::WaterfallBuffer(int cols, int rows) {
     ColCount = CheckedSize(cols);
     const std::uint32_t rowCount = CheckedSize(rows);
     cells_ = std::unique_ptr<float[]>(new float[std::size_t{ColCount} * rowCount]());
+    DeclareLevelsReadUnlocked(cells_.get(), std::size_t{ColCount} * rowCount);
     Rows.resize(rowCount);
     for (std::uint32_t r = 0; r < rowCount; ++r) Rows[r] = cells_.get() + std::size_t{ColCount} * r;
     RowCount = rowCount;
-    CurrentRow = rowCount - 1;
+    CurrentRow.store(rowCount - 1, std::memory_order_release);
   });
 }
 
@@ -49,24 +50,26 @@ void WaterfallBuffer::Clear() {
   std::fill_n(cells_.get(), std::size_t{ColCount} * RowCount, 0.0f);
 }
 
+// Only the inserting worker moves the position, so it reads it relaxed.
 void WaterfallBuffer::Advance(bool keep) {
   if (keep) return;
-  if (++CurrentRow >= RowCount) CurrentRow = 0;
+  const std::uint32_t next = CurrentRow.load(std::memory_order_relaxed) + 1;
+  CurrentRow.store(next >= RowCount ? 0 : next, std::memory_order_release);
 }
 
 void WaterfallBuffer::Insert(const float* values, bool keep) {
-  SetARow(static_cast<int>(CurrentRow), values);
+  SetARow(static_cast<int>(CurrentRow.load(std::memory_order_relaxed)), values);
   Advance(keep);
 }
 
 void WaterfallBuffer::Insert(const float* values, bool keep, float factor) {
-  SetARow(static_cast<int>(CurrentRow), values, factor);
+  SetARow(static_cast<int>(CurrentRow.load(std::memory_order_relaxed)), values, factor);
   Advance(keep);
 }
 
 const float* WaterfallBuffer::GetBufferForDisplay(int i) const {
   if (static_cast<std::uint32_t>(i) >= RowCount) return nullptr;
-  return Rows[SlotForDisplay(CurrentRow, static_cast<std::uint32_t>(i), RowCount)];
+  return Rows[SlotForDisplay(CurrentRow.load(std::memory_order_acquire), static_cast<std::uint32_t>(i), RowCount)];
 }
 
 // --- DigitalWaterBuffer ---------------------------------------------------
@@ -87,17 +90,19 @@ void DigitalWaterBuffer::Clear() {
 }
 
 void DigitalWaterBuffer::Insert(const float* values, int channel, bool keep, float factor) {
-  if (static_cast<std::uint32_t>(WriteIndex) >= RowCount) return;
-  Buffers[WriteIndex]->Copy(values, channel, factor);
+  const std::int32_t slot = WriteIndex.load(std::memory_order_relaxed);  // moved by this worker only
+  if (static_cast<std::uint32_t>(slot) >= RowCount) return;
+  Buffers[slot]->Copy(values, channel, factor);
   if (keep) return;
-  if (static_cast<std::uint32_t>(++WriteIndex) >= RowCount) WriteIndex = 0;
+  const std::int32_t next = slot + 1;
+  WriteIndex.store(static_cast<std::uint32_t>(next) >= RowCount ? 0 : next, std::memory_order_release);
 }
 
 const float* DigitalWaterBuffer::GetBufferForDisplay(int i, int channel) const {
   if (static_cast<std::uint32_t>(i) >= RowCount ||
       static_cast<std::uint32_t>(channel) >= kDigitalChannels)
     return nullptr;
-  const std::uint32_t slot =
-      SlotForDisplay(static_cast<std::uint32_t>(WriteIndex), static_cast<std::uint32_t>(i), RowCount);
+  const std::uint32_t slot = SlotForDisplay(static_cast<std::uint32_t>(WriteIndex.load(std::memory_order_acquire)),
+                                            static_cast<std::uint32_t>(i), RowCount);
   return Buffers[slot]->Rows[channel];
 }

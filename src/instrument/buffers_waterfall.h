@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,8 +9,9 @@
 
 // Ring buffers of rows for the waterfall displays. Display row i is the slot
 // (write position + 1 + i) mod rows. A worker inserts rows under DeviceLock
-// while the displays read without it (see buffers_normal.h); the write
-// position is kept across Clear.
+// while the displays read without it (see buffers_normal.h): the write
+// position is an atomic that moves on after its row is written (release)
+// and that the displays load (acquire). It is kept across Clear.
 
 class WaterfallBuffer {
  public:
@@ -31,7 +33,7 @@ class WaterfallBuffer {
   const float* GetBufferForDisplay(int i) const;
 
   std::vector<float*> Rows;  // RowCount rows of ColCount floats, owned
-  std::uint32_t CurrentRow = 0;  // the slot that the next Insert writes
+  std::atomic<std::uint32_t> CurrentRow{0};  // the slot that the next Insert writes
   std::uint32_t ColCount = 0;
   std::uint32_t RowCount = 0;
 
@@ -57,7 +59,7 @@ class DigitalWaterBuffer {
   const float* GetBufferForDisplay(int i, int channel) const;
 
   std::vector<std::unique_ptr<DigitalBuffer>> Buffers;
-  std::int32_t WriteIndex = 0;  // the slot that the next Insert writes
+  std::atomic<std::int32_t> WriteIndex{0};  // the slot that the next Insert writes
   std::uint32_t PointsPerRow = 0;
   std::uint32_t RowCount = 0;
 };

@@ -1,7 +1,6 @@
 // The sonar probe's LED bar (0x38 to 0x3B, active low) and its 4-digit
 // display (data 0x3C, control 0x3D). A chip that does not acknowledge
 // clears probeOk; only a lost link fails the operation.
-#include <cstdio>
 #include <string>
 
 #include "platform/core/locale_format.h"
@@ -24,13 +23,7 @@ constexpr std::uint8_t kPositionCodes[kDisplayPositions] = {3, 1, 2, 0};
 std::string DisplayText(double value) {
   if (value >= 10) return "+err";
   if (!(value >= 0)) return "-err";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value + 0.0);
-  std::string result(text);
-  for (char& c : result) {
-    if (c == '.') c = platform::LocaleDecimalSeparator();
-  }
-  return result;
+  return platform::FixedToText(value, 2);
 }
 
 }  // namespace

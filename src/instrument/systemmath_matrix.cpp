@@ -5,8 +5,6 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <numeric>
 
 #include "platform/core/locale_format.h"
@@ -14,23 +12,8 @@
 
 namespace {
 
-// A number with two decimals and the locale's separator ("0.00"), halves
-// rounded away from zero; no sign on a value that rounds to zero.
-QString TwoDecimals(double value) {
-  const QChar separator = QLatin1Char(platform::LocaleDecimalSeparator());
-  const double cents = std::round(std::fabs(value) * 100.0);
-  if (!(cents < 1e15)) {  // huge, infinite or not a number: the C library's text
-    char text[400];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return QString::fromLatin1(text).replace(QLatin1Char('.'), separator);
-  }
-  const auto whole = static_cast<long long>(cents);
-  return QStringLiteral("%1%2%3%4")
-      .arg(value < 0 && whole != 0 ? QStringLiteral("-") : QString())
-      .arg(whole / 100)
-      .arg(separator)
-      .arg(whole % 100, 2, 10, QLatin1Char('0'));
-}
+// A number with two decimals ("0.00") and the locale's separator.
+QString TwoDecimals(double value) { return QString::fromStdString(platform::FixedToText(value, 2)); }
 
 }  // namespace
 

@@ -11,19 +11,49 @@
 namespace {
 constexpr unsigned kPauseTurnMs = 100;
 constexpr unsigned kShortTurnMs = 10;
+
+std::atomic<int> workersUsingInstrument{0};
+
+// Logs the text of an exception that ended a worker, if one did.
+void LogFatalException(const IOThreadBase& worker) {
+  const std::string text = worker.FatalException();
+  if (!text.empty()) WriteLog("Thread-Abbruch durch Ausnahme: " + text, true);
+}
 }  // namespace
 
-IOThreadBase::IOThreadBase() = default;
-IOThreadBase::~IOThreadBase() = default;
+int WorkersUsingInstrument() { return workersUsingInstrument.load(std::memory_order_acquire); }
+
+IOThreadBase::IOThreadBase() { workersUsingInstrument.fetch_add(1, std::memory_order_relaxed); }
+
+IOThreadBase::~IOThreadBase() { StopCounting(); }
+
+void IOThreadBase::StopCounting() {
+  if (counted_.exchange(false, std::memory_order_acq_rel))
+    workersUsingInstrument.fetch_sub(1, std::memory_order_release);
+}
 
 void IOThreadBase::Execute() {
+  // Whatever way Body ends, DoneEvent is set last: a screen that sees it
+  // also sees Failed, and the worker touches the instrument no more.
   struct DoneOnExit {
     IOThreadBase& thread;
     ~DoneOnExit() {
+      thread.StopCounting();
       if (thread.DoneEvent) thread.DoneEvent->SetEvent();
     }
   } done{*this};
-  Body();
+  try {
+    Body();
+  } catch (const std::exception& error) {
+    FailByException(error.what());
+  } catch (...) {
+    FailByException("unbekannte Ausnahme");
+  }
+}
+
+void IOThreadBase::FailByException(std::string text) {
+  KeepFatalException(std::move(text));
+  SetError("Execute");
 }
 
 void IOThreadBase::CheckSetup() {
@@ -79,6 +109,7 @@ WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t
     return WorkerStop::TimedOut;
   }
   if (stopping->Failed.load(std::memory_order_acquire)) {
+    LogFatalException(*stopping);
     DeviceOk.store(false);
     return WorkerStop::Failed;
   }
@@ -88,6 +119,7 @@ WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t
 bool HandleWorkerEnd(const platform::Thread& sender) {
   const auto* worker = dynamic_cast<const IOThreadBase*>(&sender);
   if (worker == nullptr || !worker->Failed.load(std::memory_order_acquire)) return true;
+  LogFatalException(*worker);
   DeviceOk.store(false);
   return false;
 }

@@ -12,15 +12,24 @@
 
 // The contract between a screen and its worker thread.
 //
-// Start: the screen prepares the instrument (no worker runs yet), creates the
-// thread with std::make_shared (it is created suspended), hands it its
-// buffers, values and flags, resets its own done event and hands it over
-// with the end handler, then calls Resume.
+// Start: only while DeviceOk is set (a stop that failed or timed out clears
+// it, and may leave the old worker inside an instrument call), the screen
+// prepares the instrument (no worker runs yet), creates the thread with
+// std::make_shared (it is created suspended), hands it its buffers, values
+// and flags, resets its own done event and hands it over with the end
+// handler, then calls Resume.
 //
 // Ownership: buffers and the done event are shared between the screen and
 // the thread. A screen that gives up waiting for a thread can forget it and
 // free its own references; the thread keeps everything it writes alive until
-// its Execute has returned.
+// its Execute has returned. Hardware and DeviceLock are process-wide: whoever
+// frees them (the main window at the program's end) frees them only while
+// WorkersUsingInstrument() is 0, and otherwise leaves them to the process's
+// end for the worker that still runs.
+//
+// Failure: a failed step calls SetError and returns from Body. An exception
+// that escapes Body ends the thread the same way (Failed set, DoneEvent set);
+// its text is kept (FatalException) and logged by the end's handling below.
 //
 // Requests: a screen changes a running worker only through request fields,
 // values first and the flag last. The fields are atomics, so the screen may
@@ -39,10 +48,15 @@ inline constexpr std::uint32_t kWorkerStopTimeoutMs = 15000;
 
 // The screen's stop: clears the end handler, terminates the thread, waits for
 // its done event (at most `timeoutMs`), clears DeviceOk when the thread
-// failed or did not end in time (a time-out is logged), and forgets the
-// thread. Main thread only.
+// failed or did not end in time (a time-out and an exception that ended the
+// thread are logged), and forgets the thread. Main thread only.
 WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread,
                             std::uint32_t timeoutMs = kWorkerStopTimeoutMs);
+
+// Number of workers that may still use Hardware and DeviceLock: each counts
+// from its creation until its Execute has returned (one never started, until
+// it is freed).
+int WorkersUsingInstrument();
 
 class IOThreadBase : public platform::Thread {
  public:
@@ -89,6 +103,12 @@ class IOThreadBase : public platform::Thread {
   friend WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t timeoutMs);
 
   void Execute() final;
+  // Marks the thread failed by an exception that escaped Body.
+  void FailByException(std::string text);
+  // Ends this worker's count in WorkersUsingInstrument (once).
+  void StopCounting();
+
+  std::atomic<bool> counted_{true};
 
   // Set by the screen's stop before it clears the end handler, so that a
   // stop right after Resume is not taken for a thread started without one.
@@ -101,6 +121,6 @@ inline bool TakeRequest(std::atomic<bool>& flag) { return flag.exchange(false, s
 inline void RaiseRequest(std::atomic<bool>& flag) { flag.store(true, std::memory_order_release); }
 
 // For a screen's end handler, called with the worker that ended by itself
-// (the handler's sender): clears DeviceOk when it failed. True when it did
-// not fail.
+// (the handler's sender): clears DeviceOk when it failed (logging the text of
+// an exception that ended it). True when it did not fail.
 bool HandleWorkerEnd(const platform::Thread& sender);

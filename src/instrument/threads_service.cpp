@@ -164,7 +164,8 @@ void FFTTestThread::Body() {
 
 bool FFTTestThread::RecordAndShow() {
   const int n = SampleCount;
-  const int blocks = n / kSamplesPerBlock;
+  // Whole blocks that hold the n samples (the last one read in part).
+  const int blocks = n > 0 ? (n + kSamplesPerBlock - 1) / kSamplesPerBlock : 0;
   if (blocks <= 0 || blocks > 255) return false;
   if (!Locked([&] { return Hardware->SetValue142(0, static_cast<std::uint8_t>(blocks), 0); })) return false;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(blocks) * kSamplesPerBlock * 2);

@@ -2,6 +2,7 @@
 #include "src/instrument/threads_sweep10mhz.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "platform/core/clock.h"
@@ -67,19 +68,18 @@ std::optional<bool> Sweep10MhzThread::BetweenSteps() {
     if ((volume = TakeRequest(VolumeRequest))) volumeValue = Volume.load(std::memory_order_relaxed);
     if ((dds5 = TakeRequest(Dds5Request))) dds5Frequency = Dds5Frequency.load(std::memory_order_relaxed);
   }
-  // A request that the instrument refused stays raised, and the thread ends.
-  if (retune && !ApplyTune(tune)) {
-    RaiseRequest(RetuneRequest);
+  // Applied in this order. A request that the instrument refused stays
+  // raised, and so does every later one taken with it; the thread ends.
+  const bool taken[] = {retune, volume, dds5};
+  std::atomic<bool>* const flags[] = {&RetuneRequest, &VolumeRequest, &Dds5Request};
+  const auto keepFrom = [&](std::size_t refused) {
+    for (std::size_t i = refused; i < std::size(taken); ++i)
+      if (taken[i]) RaiseRequest(*flags[i]);
     return false;
-  }
-  if (volume && !ApplyVolume(volumeValue)) {
-    RaiseRequest(VolumeRequest);
-    return false;
-  }
-  if (dds5 && !ApplyDds5(dds5Frequency)) {
-    RaiseRequest(Dds5Request);
-    return false;
-  }
+  };
+  if (retune && !ApplyTune(tune)) return keepFrom(0);
+  if (volume && !ApplyVolume(volumeValue)) return keepFrom(1);
+  if (dds5 && !ApplyDds5(dds5Frequency)) return keepFrom(2);
   // A retune starts the next cycle.
   if (retune) return true;
   return std::nullopt;

@@ -128,9 +128,9 @@ bool SweepWideThread::SweepSegment(double f) {
   return Locked([&] { return Hardware->Sweep(kSegmentPoints, SweepSetting, bytes_.data(), StepFrequency, f); });
 }
 
-void SweepWideThread::MarkSegment(float& markStart, float& markStop, double f) const {
-  markStart = static_cast<float>(f);
-  markStop = static_cast<float>(f + kSegmentPoints * StepFrequency);
+void SweepWideThread::MarkSegment(std::atomic<float>& markStart, std::atomic<float>& markStop, double f) const {
+  markStart.store(static_cast<float>(f), std::memory_order_release);
+  markStop.store(static_cast<float>(f + kSegmentPoints * StepFrequency), std::memory_order_release);
 }
 
 void SweepWideThread::WriteBins(NormalBuffer& buffer, const std::uint8_t* levels, double f) const {

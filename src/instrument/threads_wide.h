@@ -60,7 +60,7 @@ class SweepWideThread : public IOThreadBase {
   bool InitAndTune();
   // Level i into every bin of point i, and the mark range to this segment.
   void WriteBins(NormalBuffer& buffer, const std::uint8_t* levels, double f) const;
-  void MarkSegment(float& markStart, float& markStop, double f) const;
+  void MarkSegment(std::atomic<float>& markStart, std::atomic<float>& markStop, double f) const;
   bool IsBinStep() const { return StepFrequency == 50000.0; }
   // Takes new settings, or else sweeps one pass over the range; false when
   // the thread ends.

@@ -7,7 +7,7 @@
 #include "src/services/instrument_sequence.h"
 
 TAnalyzerFrame::TAnalyzerFrame(QWidget* owner) : TMenuFrame(owner, "AnalyzerFrame", 1, 6) {
-  const AnalyzerHost host{owner ? owner->window() : nullptr};
+  const AnalyzerHost host{.MainWindow = owner ? owner->window() : nullptr};
   UAnalyzerFrame = CreateScreen<TUAnalyzerFrame>(host);
   UAudioFrame = CreateScreen<TUAudioFrame>(host);
   UIntensityFrame = CreateScreen<TUIntensityFrame>(host);

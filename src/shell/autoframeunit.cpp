@@ -1,10 +1,13 @@
 #include "src/shell/autoframeunit.h"
 
+#include "platform/core/timer.h"
 #include "platform/ui/image_button.h"
+#include "src/shell/orvex_iv_unit.h"
 
 namespace {
 
-void LeaveIfShown(TPendingScreen& screen) {
+template <typename Screen>
+void LeaveIfShown(Screen& screen) {
   if (!screen.isHidden()) screen.Leave();
 }
 
@@ -12,6 +15,9 @@ void LeaveIfShown(TPendingScreen& screen) {
 
 TAutoFrame::TAutoFrame(QWidget* owner) : TMenuFrame(owner, "AutoFrame", 2, 5) {
   FastDetectFrame = CreateScreen<TFastDetectFrame>();
+  FastDetectFrame->StartResizeTimer = [] {
+    if (ResizeTimer != nullptr) ResizeTimer->SetEnabled(true);
+  };
   MobilFrame = CreateScreen<TMobilFrame>();
   USilentFrame = CreateScreen<TUSilentFrame>();
   for (int k : {2, 3, 5}) Button(k)->setEnabled(false);

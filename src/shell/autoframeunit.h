@@ -1,7 +1,11 @@
 #pragma once
 
+#include "src/search/ufastdetectframeunit.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screens.h"
+
+class QScrollArea;
+class QTreeWidget;
 
 // The Auto menu: fast detection, the mobile-band detector and the
 // sound-sample screen; buttons 2 and 3 open nothing.
@@ -19,8 +23,8 @@ class TAutoFrame : public TMenuFrame {
   TMobilFrame* MobilFrame;
   TUSilentFrame* USilentFrame;
   // The main window's result list and scroll box, for the fast-detect view.
-  QWidget* MainListView = nullptr;
-  QWidget* ScrollBox = nullptr;
+  QTreeWidget* MainListView = nullptr;
+  QScrollArea* ScrollBox = nullptr;
 
  protected:
   void OnButton(int k) override;

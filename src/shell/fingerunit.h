@@ -1,7 +1,8 @@
 #pragma once
 
+#include "src/search/ufingercompareframeunit.h"
+#include "src/search/ufingerframeunit.h"
 #include "src/shell/menu_frame.h"
-#include "src/shell/pending_screens.h"
 
 // The Fingerprint menu: recording and comparison; buttons 2 to 5 hidden.
 class TFingerFrame : public TMenuFrame {
@@ -13,6 +14,8 @@ class TFingerFrame : public TMenuFrame {
   void OnRenderWinMouseDown(int button, int shift, int x, int y) override;
   void OnRenderWinMouseUp(int button, int shift, int x, int y) override;
   void OnRenderWinMouseMove(int shift, int x, int y) override;
+  // The idle pass's hook after the displays: both screens' bar graphs.
+  void RenderBarGraphs();
 
   TUFingerFrame* UFingerFrame;
   TUFingerCompareFrame* UFingerCompareFrame;

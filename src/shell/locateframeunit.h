@@ -1,7 +1,9 @@
 #pragma once
 
+#include "src/search/fieldlocateframeunit.h"
+#include "src/search/udigfieldlocateframeunit.h"
+#include "src/search/usonarframeunit.h"
 #include "src/shell/menu_frame.h"
-#include "src/shell/pending_screens.h"
 
 // The Locate menu: the sonar probe, analog and digital field strength.
 class TLocateFrame : public TMenuFrame {

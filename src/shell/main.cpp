@@ -1,14 +1,12 @@
 // Program entry: the application object, the start splash, the main window
 // and the message loop with its idle hook.
-#include <QApplication>
-
 #include <exception>
 #include <memory>
 
 #include "platform/core/main_thread.h"
 #include "platform/core/message_loop.h"
+#include "platform/ui/application.h"
 #include "platform/ui/form_fonts.h"
-#include "platform/ui/message_box.h"
 #include "src/shell/orvex_iv_unit.h"
 #include "src/shell/splashinunit.h"
 
@@ -31,14 +29,14 @@ int RunProgram() {
 int main(int argc, char** argv) {
   // The program takes no command line: Qt sees the program name only.
   int applicationArgc = 1;
-  QApplication application(applicationArgc, argv);
+  // An exception in a handler is shown in the exception box and the program
+  // goes on; one that ends the start (or the loop) is shown the same way.
+  platform::Application application(applicationArgc, argv, "ORVEX_IV");
   platform::InstallFontSubstitutes();
   try {
     return RunProgram();
-  } catch (const std::exception& error) {
-    platform::ShowMessageBox(error.what(), "ORVEX_IV");
   } catch (...) {
-    platform::ShowMessageBox("", "ORVEX_IV");
+    application.ShowException(std::current_exception());
   }
   delete SplashIn;
   SplashIn = nullptr;

@@ -17,6 +17,7 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/inout_iosettings.h"
+#include "src/instrument/threads_base.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/autoframeunit.h"
 #include "src/shell/fingerunit.h"
@@ -300,6 +301,11 @@ TMainWin::~TMainWin() {
   // without closing included): their workers stop and they give back what
   // they borrowed (the lent frames, the band panel) before any of it goes.
   OnClose();
+  // A worker whose stop timed out may still be inside an instrument call:
+  // the instrument is left alone, and Hardware and DeviceLock stay for the
+  // worker until the process ends.
+  const bool workerLeft = WorkersUsingInstrument() != 0;
+  if (workerLeft) WriteLog("Programmende: ein Thread arbeitet noch, Hardware bleibt bestehen", true);
 
   Free(SharedPanel);
   Free(SharedImage);
@@ -307,7 +313,7 @@ TMainWin::~TMainWin() {
   Free(SceneTextures);
   Free(Tuning);
   Free(RangeDefs);
-  if (Hardware != nullptr) Hardware->SetSerialLine(false);
+  if (Hardware != nullptr && !workerLeft) Hardware->SetSerialLine(false);
   Free(Lang);
   TestMesh.reset();
   TestTextures.reset();
@@ -329,7 +335,7 @@ TMainWin::~TMainWin() {
   Free(IntensitySettingsFrame);
   LentControlFrames.reset();
   Free(Displays);
-  Free(Hardware);
+  if (!workerLeft) Free(Hardware);
   Free(Ini);
   Free(XBase);
   Free(DisplayForm);  // with the list view and scroll box it carries
@@ -337,7 +343,7 @@ TMainWin::~TMainWin() {
   MainListView = nullptr;
   ScrollBox = nullptr;
   SettingsWin.reset();
-  Free(DeviceLock);
+  if (!workerLeft) Free(DeviceLock);
   Free(ResizeTimer);
   Free(SplashOut);
   Free(LogList);

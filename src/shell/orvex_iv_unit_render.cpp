@@ -4,6 +4,8 @@
 #include "src/display/directxbase.h"
 #include "src/display/display_list.h"
 #include "src/instrument/device_state.h"
+#include "src/shell/autoframeunit.h"
+#include "src/shell/fingerunit.h"
 #include "src/shell/orvex_iv_unit.h"
 #include "src/shell/splashoutunit.h"
 
@@ -21,9 +23,13 @@ void TMainWin::OnIdleRender(bool& done) {
     ShutdownWithSplash();
     return;
   }
-  // The screens' render hooks (fast-detect radar before the displays, the
-  // bar graphs after them) join here with their screens.
+  // The screens' render hooks: the fast-detect radar before the displays,
+  // the bar graphs after them.
+  TFastDetectFrame* fastDetect = AutoFrame != nullptr ? AutoFrame->FastDetectFrame : nullptr;
+  if (fastDetect != nullptr && FastDetectActive != 0) fastDetect->RenderRadar();
   if (Displays != nullptr) Displays->RenderAll();
+  if (fastDetect != nullptr) fastDetect->RenderBarGraphs();
+  if (FingerFrame != nullptr) FingerFrame->RenderBarGraphs();
   XBase->EndScene();
   platform::Sleep(kRenderPauseMs);
   done = false;

@@ -13,7 +13,10 @@
 #include <QTabWidget>
 
 #include <array>
+#include <functional>
+#include <utility>
 
+#include "platform/core/handler_exceptions.h"
 #include "platform/ui/bgr_color.h"
 #include "platform/ui/color_panel.h"
 #include "src/shell/settings.h"
@@ -157,23 +160,28 @@ void TSettingsWin::BuildLayout() {
 }
 
 void TSettingsWin::ConnectHandlers() {
-  GridColorPanel->OnClick = [this] { OnGridColorPanelClick(); };
-  TextColorPanel->OnClick = [this] { OnDisplayTextColorPanelClick(); };
-  BgColorPanel->OnClick = [this] { OnBgColorPanelClick(); };
-  SkinTextColorPanel->OnClick = [this] { OnSkinTextColorPanelClick(); };
+  // The handlers write the INI file: what escapes one goes to the
+  // application's exception box before it could unwind through Qt.
+  const auto guarded = [](std::function<void()> onEvent) {
+    return [onEvent = std::move(onEvent)] { platform::RunHandler(onEvent); };
+  };
+  GridColorPanel->OnClick = guarded([this] { OnGridColorPanelClick(); });
+  TextColorPanel->OnClick = guarded([this] { OnDisplayTextColorPanelClick(); });
+  BgColorPanel->OnClick = guarded([this] { OnBgColorPanelClick(); });
+  SkinTextColorPanel->OnClick = guarded([this] { OnSkinTextColorPanelClick(); });
 
-  connect(TBGridIntensity, &QSlider::valueChanged, this, [this] { OnTBGridChange(); });
-  connect(TBGridSize, &QSlider::valueChanged, this, [this] { OnTBGridChange(); });
-  connect(CBDisplayDims, &QCheckBox::clicked, this, [this] { OnCBDisplayDimsClick(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { OnDisplayDefaultButClick(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { OnCloseButClick(); });
+  connect(TBGridIntensity, &QSlider::valueChanged, this, guarded([this] { OnTBGridChange(); }));
+  connect(TBGridSize, &QSlider::valueChanged, this, guarded([this] { OnTBGridChange(); }));
+  connect(CBDisplayDims, &QCheckBox::clicked, this, guarded([this] { OnCBDisplayDimsClick(); }));
+  connect(Button2, &QPushButton::clicked, this, guarded([this] { OnDisplayDefaultButClick(); }));
+  connect(Button1, &QPushButton::clicked, this, guarded([this] { OnCloseButClick(); }));
 
   // The user picks an entry or types into the box; the program's own
   // selection changes nothing.
-  connect(SkinCombo, &QComboBox::activated, this, [this] { OnSkinComboChange(); });
-  connect(SkinCombo->lineEdit(), &QLineEdit::textEdited, this, [this] { OnSkinComboChange(); });
+  connect(SkinCombo, &QComboBox::activated, this, guarded([this] { OnSkinComboChange(); }));
+  connect(SkinCombo->lineEdit(), &QLineEdit::textEdited, this, guarded([this] { OnSkinComboChange(); }));
 
   for (QRadioButton* button : {RBLang1, RBLang2, RBLang3, RBLang4}) {
-    connect(button, &QRadioButton::clicked, this, [this, button] { OnRBLangClick(button); });
+    connect(button, &QRadioButton::clicked, this, guarded([this, button] { OnRBLangClick(button); }));
   }
 }

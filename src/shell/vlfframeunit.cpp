@@ -1,10 +1,15 @@
 #include "src/shell/vlfframeunit.h"
 
+#include "platform/core/timer.h"
 #include "platform/ui/image_button.h"
+#include "src/shell/orvex_iv_unit.h"
 
 TVlfFrame::TVlfFrame(QWidget* owner) : TMenuFrame(owner, "VlfFrame", 4, 4) {
   UVLFSpectFrame = CreateScreen<TUVLFSpectFrame>();
   UVLFSonarFrame = CreateScreen<TUVLFSonarFrame>();
+  UVLFSonarFrame->StartResizeTimer = [] {
+    if (ResizeTimer != nullptr) ResizeTimer->SetEnabled(true);
+  };
   Button(2)->setEnabled(false);
   Button(3)->setEnabled(false);
 }

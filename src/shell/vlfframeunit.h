@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/search/uvlfsonarframeunit.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screens.h"
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/event.h"
 #include "src/display/directxbase.h"
+#include "src/display/display_ini_settings.h"
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
 #include "src/display/display_text.h"
@@ -17,7 +18,6 @@
 #include "src/display/renderobjects_symbols.h"
 #include "src/instrument/inout_iosettings.h"
 #include "src/instrument/threads.h"
-#include "src/services/iniservice.h"
 #include "src/services/settings_rangedefs.h"
 #include "src/skin/language_skin_tool.h"
 
@@ -199,16 +199,7 @@ void AnalyzerView::UpdateSkin() {
 
 void AnalyzerView::UpdateFromIni() {
   Guarded("UpdateFromIni", [&] {
-    if (!Ini) return;
-    for (StdDisplay* display : AllDisplays()) {
-      display->GridColor = Ini->GetGridColor();
-      display->GridAlpha = static_cast<std::uint8_t>(Ini->GetGridTransparence());
-      display->LineWidth = static_cast<float>(Ini->GetGridSize() * 0.1);
-      display->TextColor = Ini->GetDisplayTextColor();
-      display->ShowUnit = Ini->GetDisplayDims();
-      display->GenerateText();
-      display->BackgroundColor = Ini->GetDisplayBgColor();
-    }
+    for (StdDisplay* display : AllDisplays()) CopyIniDisplaySettings(*display);
   });
 }
 

@@ -174,9 +174,10 @@ class AnalyzerView : public QFrame {
   virtual void Left() {}
   // The frequency window changed (the last step of UpdateFreqSpan).
   virtual void WindowChanged() {}
-  // A narrow-mode peak jump to point `point`: after the right click's new
-  // centre, before the up/down search's.
-  virtual void NarrowPeakJump(int /*point*/) {}
+  // A narrow-mode jump to the peak at `point`, after the frame took the new
+  // centre: the peak lies `pastCentre` points above it (0 unless the window
+  // met the range's edge). Not called when the centre stayed.
+  virtual void NarrowPeakJump(int /*point*/, int /*pastCentre*/) {}
 
   // --- for the views ---
   const AnalyzerHost& Host() const { return host_; }
@@ -204,6 +205,11 @@ class AnalyzerView : public QFrame {
   // The display of the running mode; null while no worker runs.
   StdDisplay* RunningDisplay() const;
   void ShowSymbol(StdDisplay* display, Symbol symbol);
+  // A jump to a peak: the frame takes `peakMHz` as centre as far as the
+  // range allows (CenterAt). Only when the centre moved, a narrow jump
+  // (`narrowPoint` >= 0, the peak's point) reaches NarrowPeakJump and
+  // `symbol` shows. True when it moved.
+  bool JumpToPeak(float peakMHz, Symbol symbol, int narrowPoint = -1);
 
   void resizeEvent(QResizeEvent* event) override;
 

@@ -1,6 +1,7 @@
 // The analyzer views' mouse: drag, wheel, right-click centring and the
 // up/down peak steps.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/main_thread.h"
 #include "src/display/display_std.h"
@@ -154,6 +155,18 @@ void AnalyzerView::EndNarrowDrag(bool apply) {
 
 // --- peaks -------------------------------------------------------------------
 
+bool AnalyzerView::JumpToPeak(float peakMHz, Symbol symbol, int narrowPoint) {
+  AnalyzerControls& controls = *host_.Controls;
+  if (!controls.CenterAt(peakMHz)) return false;
+  if (narrowPoint >= 0) {
+    // Where the window met the range's edge the peak lies off the new centre.
+    const int pastCentre = static_cast<int>(std::lround((peakMHz - controls.Center()) / kNarrowPointMHz));
+    NarrowPeakJump(narrowPoint, pastCentre);
+  }
+  ShowSymbol(RunningDisplay(), symbol);
+  return true;
+}
+
 void AnalyzerView::AutoCenter() {
   Guarded("AutoCenter", [&] {
     AnalyzerControls& controls = *host_.Controls;
@@ -162,15 +175,12 @@ void AnalyzerView::AutoCenter() {
       // window, not in the dragged copy; the new centre ends the drag.
       int p = 0;
       if (!FindAModeCenter(levels_->NarrowRow(look_.SearchedRow).get(), p)) return;
-      controls.SetCenter(NarrowPointMHz(controls.Center(), p));
-      NarrowPeakJump(p);
-      ShowSymbol(SpectrumDisplay.get(), kCentred);
+      JumpToPeak(NarrowPointMHz(controls.Center(), p), kCentred, p);
     } else if (WideThread) {
       int p = 0;
       const std::unique_ptr<NormalBuffer> shown = ShownOverview();
       if (!FindWModeCenter(shown.get(), static_cast<int>(controls.Center() * kBinsPerMHz), p)) return;
-      controls.SetCenter(static_cast<float>(p * kBinMHz));
-      ShowSymbol(OverviewDisplay.get(), kCentred);
+      JumpToPeak(static_cast<float>(p * kBinMHz), kCentred);
     }
   });
 }
@@ -179,26 +189,22 @@ void AnalyzerView::SearchUpDown(int up) {
   Guarded("SearchUpDown", [&] {
     AnalyzerControls& controls = *host_.Controls;
     SearchMarkList list;
-    bool found = false;
+    const Symbol symbol = up ? kPeakAbove : kPeakBelow;
     if (NarrowThread) {
-      found = SearchAMode(levels_->NarrowRow(look_.SearchedRow).get(), up, &list);
-      if (found) {
-        ShowSymbol(SpectrumDisplay.get(), up ? kPeakAbove : kPeakBelow);
-        NarrowPeakJump(list.Items(0));
-        controls.SetCenter(NarrowPointMHz(controls.Center(), list.Items(0)));
+      if (SearchAMode(levels_->NarrowRow(look_.SearchedRow).get(), up, &list)) {
+        JumpToPeak(NarrowPointMHz(controls.Center(), list.Items(0)), symbol, list.Items(0));
+        return;
       }
     } else if (WideThread) {
       const int start = static_cast<int>(controls.Center() * kBinsPerMHz);
-      found = SearchWMode(ShownOverview().get(), start, OverviewDisplay->FirstIndex, &list, up,
-                          OverviewDisplay->LastIndex);
-      if (found) {
-        ShowSymbol(OverviewDisplay.get(), up ? kPeakAbove : kPeakBelow);
-        controls.SetCenter(static_cast<float>(list.Items(0) * kBinMHz));
+      if (SearchWMode(ShownOverview().get(), start, OverviewDisplay->FirstIndex, &list, up,
+                      OverviewDisplay->LastIndex)) {
+        JumpToPeak(static_cast<float>(list.Items(0) * kBinMHz), symbol);
+        return;
       }
     } else {
       return;
     }
-    if (found) return;
     if (up)
       controls.StepUp();
     else

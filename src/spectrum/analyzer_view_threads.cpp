@@ -6,6 +6,7 @@
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/instrument/threads.h"
+#include "src/instrument/threads_screen_end.h"
 #include "src/services/log.h"
 #include "src/spectrum/analyzer_view.h"
 #include "src/spectrum/frequency_text.h"
@@ -57,12 +58,7 @@ void AnalyzerView::HandOver(platform::Thread& thread, const std::function<void()
 
 void AnalyzerView::HandEnd(IOThreadBase& thread, const std::shared_ptr<platform::Event>& done,
                            std::function<void(platform::Thread&)> handler) {
-  done->ResetEvent();
-  thread.DoneEvent = done;
-  // An end handler still queued when the view has gone does nothing.
-  thread.SetOnTerminate([alive = std::weak_ptr<int>(alive_), handler = std::move(handler)](platform::Thread& sender) {
-    if (!alive.expired()) handler(sender);
-  });
+  HandOverEnd(thread, done, alive_, std::move(handler));
 }
 
 void AnalyzerView::RestartRunningWorker(const std::function<void()>& whileStopped) {

@@ -83,6 +83,16 @@ void TFreqControlFrame::SetCenter(double centerMHz) {
   ReportChange();
 }
 
+bool TFreqControlFrame::CenterAt(double centerMHz) {
+  const double before = Center;
+  TakeWindow(spectrum::WindowCenteredOn(centerMHz, Span, kSmallestSpan, MaxFrequency));
+  const bool moved = Center != before;
+  EnterMode(1);
+  ShowValues();
+  ReportChange();
+  return moved;
+}
+
 void TFreqControlFrame::SetSpan(double spanMHz) {
   TakeWindow(spectrum::WindowAround(Center, spectrum::LimitValue(spanMHz, kSmallestSpan, MaxSpan), MaxFrequency));
   EnterMode(2);

@@ -32,6 +32,12 @@ class TFreqControlFrame : public QWidget {
 
   // Centre limited to the range; Mode becomes 1. Calls OnChange.
   void SetCenter(double centerMHz);
+  // A jump to a peak: `centerMHz` becomes the centre (limited to
+  // 0..MaxFrequency), and where the window of the present span would leave
+  // the range the span narrows until it fits (not below 1 MHz; such a window
+  // lies at the edge). Mode becomes 1. Calls OnChange. True when the centre
+  // moved.
+  bool CenterAt(double centerMHz);
   // Span limited to 1..MaxSpan; Mode becomes 2. Calls OnChange.
   void SetSpan(double spanMHz);
   // The next smaller / larger step of the 1-2-5 series, through SetSpan;

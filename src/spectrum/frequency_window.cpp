@@ -25,6 +25,14 @@ FrequencyWindow WindowAround(double center, double span, double maxFrequency) {
   return window;
 }
 
+FrequencyWindow WindowCenteredOn(double center, double span, double smallestSpan, double maxFrequency) {
+  const double kept = LimitValue(center, 0.0, maxFrequency);
+  const double wanted = LimitValue(span, 0.0, maxFrequency);
+  const double fitting = 2 * std::min(kept, maxFrequency - kept);
+  const double narrowed = std::min(wanted, std::max(fitting, std::min(wanted, smallestSpan)));
+  return WindowAround(kept, narrowed, maxFrequency);
+}
+
 FrequencyWindow WindowBetween(double start, double stop, bool stopTyped, double maxFrequency) {
   double lo = start;
   double hi = stop;

@@ -20,6 +20,13 @@ double LimitValue(double value, double lo, double hi);
 // it. A centre that is not a number puts the window at 0.
 FrequencyWindow WindowAround(double center, double span, double maxFrequency);
 
+// The window around `center` (limited to 0..maxFrequency) as a jump to a
+// peak asks for it: the centre stays, and where the window of `span` would
+// leave 0..maxFrequency the span narrows until it fits. It never narrows
+// below `smallestSpan` (nor widens); where even that does not fit, that
+// window lies at the edge of the range.
+FrequencyWindow WindowCenteredOn(double center, double span, double smallestSpan, double maxFrequency);
+
 // The window from start to stop of a typed range. The edge the user typed
 // is moved so that stop stays at least 1 above start; both lie within
 // 0..maxFrequency.

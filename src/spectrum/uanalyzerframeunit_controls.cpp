@@ -58,6 +58,7 @@ double SharedControlFrames::Stop() const { return frequency_->Stop; }
 double SharedControlFrames::MaxFrequency() const { return frequency_->MaxFrequency; }
 void SharedControlFrames::SetRange(bool limited) { frequency_->SetRange(limited); }
 void SharedControlFrames::SetCenter(double mhz) { frequency_->SetCenter(mhz); }
+bool SharedControlFrames::CenterAt(double mhz) { return frequency_->CenterAt(mhz); }
 void SharedControlFrames::SetSpan(double mhz) { frequency_->SetSpan(mhz); }
 void SharedControlFrames::SpanStepUp() { frequency_->SpanStepUp(); }
 void SharedControlFrames::SpanStepDown() { frequency_->SpanStepDown(); }

@@ -38,6 +38,8 @@ class AnalyzerControls {
   // Highest frequency and span 5000 MHz when limited, else 15000 MHz.
   virtual void SetRange(bool limited) = 0;
   virtual void SetCenter(double mhz) = 0;
+  // A jump to a peak (TFreqControlFrame::CenterAt); true when the centre moved.
+  virtual bool CenterAt(double mhz) = 0;
   virtual void SetSpan(double mhz) = 0;
   virtual void SpanStepUp() = 0;
   virtual void SpanStepDown() = 0;
@@ -76,6 +78,7 @@ class SharedControlFrames : public AnalyzerControls {
   double MaxFrequency() const override;
   void SetRange(bool limited) override;
   void SetCenter(double mhz) override;
+  bool CenterAt(double mhz) override;
   void SetSpan(double mhz) override;
   void SpanStepUp() override;
   void SpanStepDown() override;

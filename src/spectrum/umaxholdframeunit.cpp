@@ -37,9 +37,9 @@ std::shared_ptr<SweepWideThread> TUMaxHoldFrame::MakeWideWorker() {
 
 void TUMaxHoldFrame::GivingBackFrames() { Controls().SetRange(false); }
 
-void TUMaxHoldFrame::NarrowPeakJump(int point) {
+void TUMaxHoldFrame::NarrowPeakJump(int point, int pastCentre) {
   std::lock_guard lock(*DeviceLock);
-  NarrowBuffer->Shift(kPeakPoint - point);
+  NarrowBuffer->Shift(kPeakPoint + pastCentre - point);
 }
 
 void TUMaxHoldFrame::OnClearButMouseDown() {

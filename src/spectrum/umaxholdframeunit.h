@@ -12,7 +12,8 @@ class FrameButtonPanel;
 class TUMaxHoldFrame : public TwoRowView {
  public:
   static const AnalyzerViewLook kLook;
-  // A narrow peak jump moves the held trace so that the peak lands here.
+  // A narrow peak jump moves the held trace so that the peak lands here
+  // (or as far from it as it lies from the new centre, at the range's edge).
   static constexpr int kPeakPoint = 499;
 
   TUMaxHoldFrame(QWidget* owner, const AnalyzerHost& host);
@@ -28,5 +29,5 @@ class TUMaxHoldFrame : public TwoRowView {
   std::shared_ptr<Sweep10MhzThread> MakeNarrowWorker() override;
   std::shared_ptr<SweepWideThread> MakeWideWorker() override;
   void GivingBackFrames() override;
-  void NarrowPeakJump(int point) override;
+  void NarrowPeakJump(int point, int pastCentre) override;
 };

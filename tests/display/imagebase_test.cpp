@@ -223,6 +223,22 @@ TEST_F(ImageBaseTest, ConversionsBetweenKinds) {
   EXPECT_EQ(back->data[0], 255);
 }
 
+TEST_F(ImageBaseTest, ConversionsOfAnEmptyRegionFailWhateverTheDepth) {
+  const ImageROI empty{2, 2, 2, 3};  // not all zero, yet empty
+  for (const int depth : {1, 3, 4}) {
+    SCOPED_TRACE(depth);
+    ZImage image(6, 4, depth, ZImageType::Bits8);
+    EXPECT_EQ(image.ToRGBA_C(255, empty), nullptr);
+    EXPECT_FALSE(image.ToRGBA(255, empty));
+    EXPECT_EQ(image.ToRGB_C(empty), nullptr);
+    EXPECT_EQ(image.ToGray_C(empty), nullptr);
+    EXPECT_EQ(image.width, 6);
+    EXPECT_EQ(image.depth, depth);
+  }
+  EXPECT_TRUE(Logged("ToRGBA_C( BYTE alpha, TRect ROI ) fehlgeschlagen"));
+  EXPECT_TRUE(Logged("ToRGBA( BYTE alpha, TRect ROI ) fehlgeschlagen"));
+}
+
 TEST_F(ImageBaseTest, SkinResizeAndBitmaps) {
   ZImage panel(80, 60, 3, ZImageType::Bits8);
   panel.FillRect({0, 0, 80, 60}, 0x102030);

@@ -2,6 +2,7 @@
 // commands, and the two waterfalls.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "src/display/renderobjects_commands.h"
@@ -65,12 +66,14 @@ TEST(DigitalStyleTest, MinMaxTakesRowTwoAsLevelAndRowThreeAsColourClampedToThePa
   d.buffer.SetAt(3, 0, -3);
   d.buffer.SetAt(3, 1, 40);
   d.buffer.SetAt(3, 2, 900);
+  d.buffer.SetAt(3, 3, std::numeric_limits<float>::quiet_NaN());
   d.display.Style = 6;
   ASSERT_TRUE(d.display.Render());
   ASSERT_EQ(d.Lines().size(), 983u);
   EXPECT_EQ(d.Lines()[0].color, d.display.MinMaxPalette[0]);
   EXPECT_EQ(d.Lines()[1].color, d.display.MinMaxPalette[40]);
   EXPECT_EQ(d.Lines()[2].color, d.display.MinMaxPalette[255]);
+  EXPECT_EQ(d.Lines()[3].color, d.display.MinMaxPalette[0]);  // no number
   EXPECT_EQ(d.Lines()[0].points[0].y, static_cast<int>(Row255(1)));
   EXPECT_EQ(d.Lines()[0].points[1].y, static_cast<int>(Row255(180)));
 }

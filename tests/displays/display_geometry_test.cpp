@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "src/display/display_list.h"
 #include "src/instrument/buffers_normal.h"
@@ -281,6 +282,15 @@ TEST(NormalCurveTest, MinMaxPairsAreColouredByTheirSpan) {
   // The palette runs from green through yellow to red.
   EXPECT_EQ(d.display.MinMaxPalette[0], 0xFF00FF00u);
   EXPECT_EQ(d.display.MinMaxPalette[127], 0xFFFF0000u);
+  // A pair with a level that is no number takes the first colour.
+  buffer.SetAt(0, std::numeric_limits<float>::quiet_NaN());
+  buffer.SetAt(3, std::numeric_limits<float>::quiet_NaN());
+  d.display.LastIndex = 984;
+  d.recorder->Clear();
+  ASSERT_TRUE(d.display.Render());
+  EXPECT_EQ(d.Lines()[0].color, d.display.MinMaxPalette[0]);
+  EXPECT_EQ(d.Lines()[1].color, d.display.MinMaxPalette[0]);
+  EXPECT_EQ(d.Lines()[5].color, d.display.MinMaxPalette[5]);
 }
 
 TEST(NormalCurveTest, ExtraBuffersUseTheirOwnColourAndScaleBeforeTheMainCurve) {

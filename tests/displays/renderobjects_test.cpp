@@ -142,7 +142,7 @@ TEST(BargarphLineTest, LengthFollowsValueOverMaximum) {
   const struct {
     uint32_t value;
     float end;
-  } cases[] = {{50, 110}, {400, 810}, {0, 10}};
+  } cases[] = {{50, 110}, {400, 810}, {1, 12}};
   for (const auto& c : cases) {
     recorder->Clear();
     bar.Value = c.value;
@@ -159,6 +159,11 @@ TEST(BargarphLineTest, LengthFollowsValueOverMaximum) {
   bar.Antialias = true;
   bar.Render();
   EXPECT_TRUE(recorder->lines.back().antialias);
+  // A bar of no length shows nothing, not a dot of its width.
+  recorder->Clear();
+  bar.Value = 0;
+  bar.Render();
+  EXPECT_TRUE(recorder->lines.empty());
 }
 
 }  // namespace

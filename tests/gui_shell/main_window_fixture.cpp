@@ -21,10 +21,7 @@ constexpr int kLinkTimeoutMs = 60000;
 
 void MainWindowTest::SetUp() {
   platform::InstallFontSubstitutes();
-  platform::SetMessagePresenter([](const std::string& text, const std::string& caption, platform::MessageButtons) {
-    ADD_FAILURE() << "message box \"" << caption << "\": " << text;
-    return platform::MessageResult::Ok;
-  });
+  FailOnMessageBoxes();
   simtest::Library().Reset();
   LoadScene();
 }
@@ -56,6 +53,13 @@ bool MainWindowTest::RunMessageLoop(int timeoutMs) {
   watchdog.start(timeoutMs);
   platform::MessageLoop::Run();
   return !timedOut;
+}
+
+void MainWindowTest::FailOnMessageBoxes() {
+  platform::SetMessagePresenter([](const std::string& text, const std::string& caption, platform::MessageButtons) {
+    ADD_FAILURE() << "message box \"" << caption << "\": " << text;
+    return platform::MessageResult::Ok;
+  });
 }
 
 void MainWindowTest::ShowIntensityView() { window_->AnalyzerFrame->Button(2)->Click(); }

@@ -28,6 +28,8 @@ class MainWindowTest : public testing::Test {
   bool RunMessageLoop(int timeoutMs);
   // Shows the analyzer's intensity view, a screen that counts what reaches it.
   void ShowIntensityView();
+  // From now on a message box fails the test (as from the start).
+  static void FailOnMessageBoxes();
 
   ProgramFolder folder_;
   std::unique_ptr<TMainWin> window_;

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "platform/ui/image_button.h"
+#include "src/instrument/device_state.h"
+#include "src/search/locate_screen.h"
+#include "src/search/ufastdetectframeunit.h"
+#include "src/search/ufingerframeunit.h"
+#include "src/services/iniservice.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/autoframeunit.h"
-#include "src/instrument/device_state.h"
-#include "src/services/iniservice.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/pending_screen.h"
 #include "tests/gui_shell/main_window_fixture.h"
@@ -24,7 +27,9 @@ class ScreenRecorder : public QObject {
  public:
   explicit ScreenRecorder(TMainWin& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<AnalyzerView*>(widget) != nullptr) {
+      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<AnalyzerView*>(widget) != nullptr ||
+          dynamic_cast<TFastDetectFrame*>(widget) != nullptr || dynamic_cast<TUFingerFrame*>(widget) != nullptr ||
+          dynamic_cast<TLocateScreen*>(widget) != nullptr) {
         widget->installEventFilter(this);
       }
     }
@@ -164,10 +169,10 @@ bool ShowsText(const QWidget& widget, const QString& text) {
 
 TEST_F(MainWindowTest, ALanguageChangeRetitlesTheViews) {
   StartWindow();
-  EXPECT_TRUE(ShowsText(*window_->AutoFrame->FastDetectFrame, "Fast Detect"));
+  EXPECT_TRUE(ShowsText(*window_->AutoFrame->MobilFrame, "GSM Detect"));
   Ini->SetLanguageNumber(1);
   window_->OnSettingsSkinChange();
-  EXPECT_TRUE(ShowsText(*window_->AutoFrame->FastDetectFrame, "Schnellsuche"));
+  EXPECT_TRUE(ShowsText(*window_->AutoFrame->MobilFrame, "GSM Signale"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/gui_shell/main_window_fixture.h"
 #include "tests/sim/sim_library.h"
 #include "tests/support/pump_until.h"
+#include "tests/support/show_watcher.h"
 
 namespace guishell {
 namespace {
@@ -68,16 +69,7 @@ TEST_F(MainWindowTest, LogFileHoldsTheStartLinesInOrder) {
   EXPECT_TRUE(HoldsInOrder(file, GoldenStartLines(folder_.Path()))) << file;
 }
 
-// Watches a window for being shown.
-class ShowWatcher : public QObject {
- public:
-  explicit ShowWatcher(QWidget& widget) { widget.installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Show) shown = true;
-    return false;
-  }
-  bool shown = false;
-};
+using testsupport::ShowWatcher;
 
 TEST_F(MainWindowTest, WithoutInstrumentTheFirstIdlePassEndsThroughTheEndSplash) {
   simtest::Library().SetFault("unplugged", 1);

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Display, ShowValueTest,
                          ::testing::Values(ValueCase{"OneAndAHalf", 1.5, "1.50"}, ValueCase{"Twelve", 12, "+err"},
                                            ValueCase{"Ten", 10, "+err"}, ValueCase{"Negative", -0.1, "-err"},
                                            ValueCase{"NegativeZero", -0.0, "0.00"},
-                                           ValueCase{"Zero", 0, "0.00"}, ValueCase{"Nearly10", 9.999, "10.0"}),
+                                           ValueCase{"Zero", 0, "0.00"}, ValueCase{"Nearly10", 9.999, "10.0"},
+                                           ValueCase{"HalfACentRoundsUp", 0.125, "0.13"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InoutTest, ShowValueUsesTheLocalesSeparator) {

@@ -4,6 +4,7 @@
 set(expected
   SimAdvanceTime SimGetState SimLoadScene SimLoadSceneText SimReadEeprom SimReset
   SimSceneTime SimSetEepromFile SimSetFault SimSetInstant SimSetProbePosition
+  SimSwitchTransmitter
   UsbDevicePresent UsbGetError UsbI2CReadByte UsbI2CWriteByte UsbI2CWriteBytes UsbInit
   UsbParIn UsbParInit UsbParOut UsbParSetTimeout UsbSetIODir UsbSetIOState UsbSetPortDir)
 execute_process(COMMAND nm -D --defined-only "${LIBRARY}"

@@ -53,6 +53,7 @@ bool SimLibrary::Open(const std::string& path, std::string* error) {
   ok &= Resolve(handle, "SimSetEepromFile", &SetEepromFile, error);
   ok &= Resolve(handle, "SimReadEeprom", &ReadEeprom, error);
   ok &= Resolve(handle, "SimGetState", &GetState, error);
+  ok &= Resolve(handle, "SimSwitchTransmitter", &SwitchTransmitter, error);
   return ok;
 }
 

@@ -34,6 +34,7 @@ struct SimLibrary {
   decltype(&SimSetEepromFile) SetEepromFile = nullptr;
   decltype(&SimReadEeprom) ReadEeprom = nullptr;
   decltype(&SimGetState) GetState = nullptr;
+  decltype(&SimSwitchTransmitter) SwitchTransmitter = nullptr;
 
   // Opens the library at path (the built libusb2.so); false with a reason.
   bool Open(const std::string& path, std::string* error);

@@ -1,11 +1,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "platform/ui/bgr_color.h"
 #include "src/spectrum/control_frame_look.h"
+#include "src/spectrum/frequency_text.h"
 #include "tests/spectrum/freq_control_frame_fixture.h"
 
 namespace spectrumtest {
@@ -229,6 +231,43 @@ TEST_F(FreqControlFrameTest, ReportedWindowsNeverLeaveTheRange) {
     SCOPED_TRACE(c.action);
     EXPECT_DOUBLE_EQ(frame_->Center, c.center);
     EXPECT_DOUBLE_EQ(frame_->Span, c.span);
+    ASSERT_FALSE(reports_.empty());
+    for (const Report& report : reports_) {
+      EXPECT_GE(report.Start, 0.0);
+      EXPECT_LE(report.Stop, frame_->MaxFrequency);
+    }
+  }
+}
+
+TEST_F(FreqControlFrameTest, PeakJumpKeepsTheCentreAndNarrowsTheSpanUntilTheWindowFits) {
+  const struct {
+    const char* action;
+    bool limited;
+    double peak, center, span;
+    bool moved;
+  } cases[] = {
+      {"peak inside the range", false, 700, 700, 1000, true},
+      {"peak at the centre", false, 500, 500, 1000, false},
+      {"peak near 0", false, 435.55, 435.55, 871.1, true},
+      {"peak near the top", false, 14900, 14900, 200, true},
+      {"peak near the limited top", true, 4900, 4900, 200, true},
+      {"peak closer to 0 than half the smallest span", false, 0.2, 0.5, 1, true},
+      {"negative peak", false, -200, 0.5, 1, true},
+      {"peak beyond the top", false, 20000, 14999.5, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    frame_->SetRange(c.limited);
+    frame_->SetSpan(1000);
+    frame_->SetCenter(500);
+    Click(*frame_->Panel2);  // span mode: the jump returns to centre mode
+    reports_.clear();
+    EXPECT_EQ(frame_->CenterAt(c.peak), c.moved);
+    EXPECT_DOUBLE_EQ(frame_->Center, c.center);
+    EXPECT_NEAR(frame_->Span, c.span, 1e-9);
+    EXPECT_DOUBLE_EQ(frame_->Start, std::max(c.center - c.span / 2, 0.0));
+    EXPECT_EQ(frame_->Mode, 1);
+    EXPECT_EQ(frame_->Edit1->text().toStdString(), spectrum::FormatMHz(c.center));
     ASSERT_FALSE(reports_.empty());
     for (const Report& report : reports_) {
       EXPECT_GE(report.Start, 0.0);

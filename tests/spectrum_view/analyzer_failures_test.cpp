@@ -44,5 +44,25 @@ TEST_F(AnalyzerFailuresTest, AWorkerThatFailsIsForgottenAndClearsDeviceOk) {
   }
 }
 
+TEST_F(AnalyzerFailuresTest, NoModeSwitchStartsAWorkerWhileDeviceOkIsClear) {
+  const struct {
+    double from, to;
+  } switches[] = {{10, 100}, {100, 10}};
+  for (const auto& change : switches) {
+    SCOPED_TRACE(change.from);
+    SetTuning(700, change.from);
+    DeviceOk.store(true);
+    view_->Enter();
+    ASSERT_TRUE(view_->NarrowRunning() || view_->WideRunning());
+    // As a stop that failed or timed out leaves it: the old worker may
+    // still be inside an instrument call.
+    DeviceOk.store(false);
+    controls_.SetSpan(change.to);
+    EXPECT_FALSE(view_->NarrowRunning());
+    EXPECT_FALSE(view_->WideRunning());
+    view_->Leave();
+  }
+}
+
 }  // namespace
 }  // namespace spectrumtest

@@ -1,7 +1,11 @@
 // The spectrum view's mouse, wheel and up/down frame against the simulator.
+#include <functional>
+#include <vector>
+
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/device_state.h"
+#include "tests/sim/sim_library.h"
 #include "tests/spectrum_view/analyzer_fixture.h"
 
 namespace spectrumtest {
@@ -185,6 +189,63 @@ TEST_F(AnalyzerMouseTest, UpAndDownWithoutACarrierStepHalfASpan) {
     EXPECT_DOUBLE_EQ(controls_.Center(), c.expected);
     const StdDisplay& display = c.span > 10 ? *view_->OverviewDisplay : *view_->SpectrumDisplay;
     EXPECT_TRUE(SymbolShown(display, c.symbol));
+    view_->Leave();
+  }
+}
+
+// The two ways to a peak: a right click, and the up/down frame's step to the
+// next peak in a direction.
+class PeakJumpTest : public AnalyzerViewTest {
+ protected:
+  struct Jump {
+    const char* action;
+    std::function<void()> jump;
+    int symbol;
+  };
+  std::vector<Jump> Jumps(int up) {
+    return {{"right click", [this] { view_->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); },
+             TUAnalyzerFrame::kCentred},
+            {up ? "peak above" : "peak below", [this, up] { PressUpDown(up); },
+             up ? TUAnalyzerFrame::kPeakAbove : TUAnalyzerFrame::kPeakBelow}};
+  }
+};
+
+// The default scene's room bug lies 66 MHz below the start window's centre,
+// less than half a span from 0.
+TEST_F(PeakJumpTest, AtTheStartWindowTheBugBecomesTheCentreAndTheSpanNarrows) {
+  constexpr double kBugMHz = 433.92;
+  simtest::Library().Reset();  // the default scene
+  simtest::Library().SetInstant(1);
+  for (const Jump& c : Jumps(0)) {
+    SCOPED_TRACE(c.action);
+    SetTuning(500, 1000);
+    view_->Enter();
+    ASSERT_TRUE(WaitForWidePeak(static_cast<int>(kBugMHz * kBinsPerMHz), 40));
+    c.jump();
+    EXPECT_NEAR(controls_.Center(), kBugMHz, 2.0);
+    EXPECT_DOUBLE_EQ(controls_.Start(), 0);
+    EXPECT_DOUBLE_EQ(controls_.Span(), 2 * controls_.Center());
+    EXPECT_TRUE(view_->WideRunning());
+    EXPECT_EQ(view_->OverviewDisplay->LastIndex, static_cast<int>(controls_.Stop() * 1e6 * 0.00002));
+    EXPECT_TRUE(SymbolShown(*view_->OverviewDisplay, c.symbol));
+    view_->Leave();
+  }
+}
+
+// At centre 14999.5 MHz and span 1 MHz the window lies at the range's top: a
+// peak above the centre cannot become it.
+TEST_F(PeakJumpTest, JumpThatLeavesTheCentreWhereItIsShowsNoSymbol) {
+  LoadScene(Carrier(14999.8));
+  for (const Jump& c : Jumps(1)) {
+    SCOPED_TRACE(c.action);
+    SetTuning(14999.5, 1);
+    view_->Enter();
+    ASSERT_TRUE(view_->NarrowRunning());
+    ASSERT_TRUE(WaitForNarrowPeak(NarrowPoint(14999.5, 14999.8)));
+    c.jump();
+    EXPECT_DOUBLE_EQ(controls_.Center(), 14999.5);
+    EXPECT_DOUBLE_EQ(controls_.Span(), 1);
+    EXPECT_FALSE(SymbolShown(*view_->SpectrumDisplay, c.symbol));
     view_->Leave();
   }
 }

@@ -1,6 +1,6 @@
-#include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/ui/application.h"
 #include "tests/support/display_connection.h"
 #include "tests/support/graphics_driver.h"
 #include "tests/support/test_program.h"
@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
   const testsupport::DisplayConnection display;
-  QApplication app(argc, argv);
+  // The program's own application object: what escapes an event handler is
+  // shown in its exception box, as in the program.
+  platform::Application app(argc, argv, "ORVEX_IV");
   const int result = testsupport::RunTestsAndWaitForWorkers();
   testsupport::KeepGraphicsDriverLoaded();
   return result;

@@ -2,8 +2,12 @@
 // screen's stop, failures and shared buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/main_thread.h"
 #include "platform/ui/message_box.h"
@@ -16,6 +20,32 @@ namespace threadstest {
 namespace {
 
 using testsupport::PumpUntil;
+
+// The program's log kept in a list of its own while it lives.
+class CapturedLog {
+ public:
+  explicit CapturedLog(const std::string& folder) : appDir_(AppDir) {
+    LogList = &lines_;
+    AppDir = folder;
+  }
+  ~CapturedLog() {
+    LogList = nullptr;
+    AppDir = appDir_;
+  }
+  CapturedLog(const CapturedLog&) = delete;
+  CapturedLog& operator=(const CapturedLog&) = delete;
+
+  std::vector<std::string> Lines() const { return lines_.Lines(); }
+  bool Has(const std::string& text) const {
+    const std::vector<std::string> lines = Lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  }
+
+ private:
+  LogLines lines_;
+  std::string appDir_;
+};
 
 class ThreadContract : public ThreadsWithSim {
  protected:
@@ -83,16 +113,13 @@ TEST_F(ThreadContract, ForcedTimeOutKeepsBuffersAliveUntilTheThreadEnds) {
   std::weak_ptr<IOThreadBase> worker = thread;
   Start(thread);
 
-  LogLines log;
-  LogList = &log;
-  const std::string appDir = AppDir;
-  AppDir = folder_.Path();
-  EXPECT_EQ(StopWorkerThread(running_, 100), WorkerStop::TimedOut);
-  LogList = nullptr;
-  AppDir = appDir;
+  {
+    const CapturedLog log(folder_.Path());
+    EXPECT_EQ(StopWorkerThread(running_, 100), WorkerStop::TimedOut);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Has("100 ms")) << log.Lines()[0];
+  }
   EXPECT_FALSE(DeviceOk);
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("100 ms"), std::string::npos) << log.Lines()[0];
 
   // The screen has forgotten the thread and its buffer; the worker still
   // holds both and writes after the time-out.
@@ -102,6 +129,28 @@ TEST_F(ThreadContract, ForcedTimeOutKeepsBuffersAliveUntilTheThreadEnds) {
   letGo.SetEvent();
   ASSERT_TRUE(PumpUntil([&] { return worker.expired(); }, 30000));
   EXPECT_TRUE(levels.expired());
+}
+
+TEST_F(ThreadContract, WorkerCountsAsUsingTheInstrumentUntilItsExecuteHasReturned) {
+  ASSERT_EQ(WorkersUsingInstrument(), 0);
+  auto never = std::make_shared<SlowToEndThread>();
+  EXPECT_EQ(WorkersUsingInstrument(), 1);
+  never.reset();
+  EXPECT_EQ(WorkersUsingInstrument(), 0);
+
+  auto thread = std::make_shared<SlowToEndThread>();
+  thread->Levels = std::make_shared<NormalBuffer>(1000);
+  Start(thread);
+  {
+    const CapturedLog log(folder_.Path());
+    ASSERT_EQ(StopWorkerThread(running_, 1), WorkerStop::TimedOut);
+  }
+  EXPECT_EQ(WorkersUsingInstrument(), 1);
+  thread->LetGo.SetEvent();
+  ASSERT_TRUE(thread->DoneEvent->WaitFor(30000) == platform::WaitResult::Signaled);
+  EXPECT_EQ(WorkersUsingInstrument(), 0);
+  std::lock_guard lock(*DeviceLock);
+  EXPECT_EQ(thread->Levels->Values[0], 1.0f);
 }
 
 TEST_F(ThreadContract, FailedSweepEndsTheThreadWhoseEndHandlerRunsOnTheMainThread) {
@@ -125,6 +174,54 @@ TEST_F(ThreadContract, FailedSweepEndsTheThreadWhoseEndHandlerRunsOnTheMainThrea
   EXPECT_TRUE(thread->DoneEvent->IsSet());
   EXPECT_FALSE(wentWell);
   EXPECT_FALSE(DeviceOk);
+}
+
+// A worker whose body throws, at once or once the screen stops it.
+class ThrowingThread : public IOThreadBase {
+ public:
+  bool ThrowOnStop = false;
+
+ protected:
+  void Body() override {
+    if (ThrowOnStop) WaitForStop();
+    throw std::runtime_error("Puffer kaputt");
+  }
+
+ private:
+  void WaitForStop() {
+    while (PauseFor(1)) {
+    }
+  }
+};
+
+TEST_F(ThreadContract, ExceptionThatEndsTheThreadIsAFailureSeenByTheEndHandler) {
+  const CapturedLog log(folder_.Path());
+  auto thread = std::make_shared<ThrowingThread>();
+  bool handled = false, wentWell = true;
+  thread->DoneEvent = std::make_shared<platform::Event>();
+  thread->SetOnTerminate([&](platform::Thread& from) {
+    handled = true;
+    wentWell = HandleWorkerEnd(from);
+  });
+  thread->Resume();
+
+  ASSERT_TRUE(PumpUntil([&] { return handled; }, 30000));
+  EXPECT_TRUE(thread->Failed);
+  EXPECT_TRUE(thread->DoneEvent->IsSet());
+  EXPECT_FALSE(wentWell);
+  EXPECT_FALSE(DeviceOk);
+  EXPECT_TRUE(log.Has("Puffer kaputt"));
+}
+
+TEST_F(ThreadContract, ExceptionThatEndsAStoppedThreadIsAFailureOfTheStop) {
+  const CapturedLog log(folder_.Path());
+  auto thread = std::make_shared<ThrowingThread>();
+  thread->ThrowOnStop = true;
+  Start(thread);
+  EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Failed);
+  EXPECT_TRUE(thread->Failed);
+  EXPECT_FALSE(DeviceOk);
+  EXPECT_TRUE(log.Has("Puffer kaputt"));
 }
 
 TEST_F(ThreadContract, ScreensStopOfAFailedThreadClearsDeviceOk) {

@@ -67,18 +67,22 @@ TEST_F(ServiceThreads, AModeZoomSetsTheNewRangeAroundTheIf) {
 
 TEST_F(ServiceThreads, FftTestShowsTheRecordAndScalesToAtLeast220) {
   PrepareWide();
-  auto thread = std::make_shared<FFTTestThread>(1024);
-  thread->Spectrum = std::make_shared<NormalBuffer>(512);
-  thread->Signal = std::make_shared<NormalBuffer>(1024);
-  Start(thread);
-  ASSERT_TRUE(WaitUntil([&] { return thread->Spectrum->MaxLevel >= 220.0f; }));
-  ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
-  EXPECT_EQ(thread->Signal->StopX, 1024.0f);
-  EXPECT_EQ(thread->Spectrum->StopX, 512.0f);
-  // Receiver hiss around silence: samples near 0x8000.
-  const float mean =
-      std::accumulate(&thread->Signal->Values[0], &thread->Signal->Values[1024], 0.0f) / 1024.0f;
-  EXPECT_NEAR(mean, 32768.0f, 4000.0f);
+  // The screen's count, and counts that end inside a block of 128 samples.
+  for (const int n : {1024, 1000, 200}) {
+    SCOPED_TRACE(n);
+    auto thread = std::make_shared<FFTTestThread>(n);
+    thread->Spectrum = std::make_shared<NormalBuffer>(n / 2);
+    thread->Signal = std::make_shared<NormalBuffer>(n);
+    Start(thread);
+    ASSERT_TRUE(WaitUntil([&] { return thread->Spectrum->MaxLevel >= 220.0f; }));
+    ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+    EXPECT_EQ(thread->Signal->StopX, static_cast<float>(n));
+    EXPECT_EQ(thread->Spectrum->StopX, static_cast<float>(n / 2));
+    // Receiver hiss around silence: every sample, the last one too, near 0x8000.
+    const float* samples = thread->Signal->Values.get();
+    EXPECT_NEAR(std::accumulate(samples, samples + n, 0.0f) / static_cast<float>(n), 32768.0f, 4000.0f);
+    EXPECT_GT(*std::min_element(samples, samples + n), 0.0f);
+  }
 }
 
 TEST_F(ServiceThreads, FailedStepEndsTheServiceThreadFailed) {

@@ -131,6 +131,41 @@ TEST_F(Sweep10Mhz, RetuneDuringASweepDropsThatSweepsLevels) {
   for (const int peak : thread->WrittenPeaks) EXPECT_NEAR(peak, WindowIndex(101e6, 102e6), 1);
 }
 
+// Raises a retune, a volume and a DDS 5 request together after its first
+// write and unplugs the instrument: the retune, applied first, is refused.
+class RequestsRefusedTogether : public Sweep10MhzThread {
+ protected:
+  bool AfterWrite() override {
+    if (!raised_) {
+      raised_ = true;
+      TuneFrequency.store(102e6);
+      Volume.store(120);
+      Dds5Frequency.store(26.8e6);
+      RaiseRequest(RetuneRequest);
+      RaiseRequest(VolumeRequest);
+      RaiseRequest(Dds5Request);
+      simtest::Library().SetFault("unplugged", 1);
+    }
+    return true;
+  }
+
+ private:
+  bool raised_ = false;
+};
+
+TEST_F(Sweep10Mhz, RefusedRetuneKeepsTheRequestsTakenWithItRaised) {
+  PrepareNarrow(kCentre);
+  auto thread = std::make_shared<RequestsRefusedTogether>();
+  SetNarrowWindow(*thread);
+  thread->Levels = std::make_shared<NormalBuffer>(kPoints);
+  Start(thread);
+  ASSERT_TRUE(thread->DoneEvent->WaitFor(30000) == platform::WaitResult::Signaled);
+  EXPECT_TRUE(thread->Failed);
+  EXPECT_TRUE(thread->RetuneRequest);
+  EXPECT_TRUE(thread->VolumeRequest);
+  EXPECT_TRUE(thread->Dds5Request);
+}
+
 TEST_F(Sweep10Mhz, DifferenceSweepsInputTwoAndThree) {
   LoadScene("[transmitter t]\nfrequency = 101 MHz\nlevel = 40 dB\ninput2 = 0 dB\ninput3 = -10 dB\n");
   PrepareNarrow(kCentre);

@@ -92,13 +92,27 @@ TEST(LocaleDecimalSeparatorTest, FollowsTheDefaultLocale) {
   EXPECT_EQ(platform::LocaleDecimalSeparator(), '.');
 }
 
+// A number format's text of each value, in a point and in a comma locale.
+struct LocaleCase {
+  double value;
+  const char* dot;
+  const char* comma;
+};
+
+void ExpectInBothLocales(std::string (*format)(double), const std::vector<LocaleCase>& cases) {
+  for (const LocaleCase& c : cases) {
+    SCOPED_TRACE(c.dot);
+    {
+      ScopedLocale dot(Separator::Dot);
+      EXPECT_EQ(format(c.value), c.dot);
+    }
+    ScopedLocale comma(Separator::Comma);
+    EXPECT_EQ(format(c.value), c.comma);
+  }
+}
+
 TEST(FloatToTextTest, GeneralFormatInBothLocales) {
-  struct Case {
-    double value;
-    const char* dot;
-    const char* comma;
-  };
-  const Case cases[] = {
+  ExpectInBothLocales(platform::FloatToText, {
       {0.0, "0", "0"},
       {-0.0, "0", "0"},
       {3.0, "3", "3"},
@@ -121,15 +135,42 @@ TEST(FloatToTextTest, GeneralFormatInBothLocales) {
       {std::numeric_limits<double>::quiet_NaN(), "NAN", "NAN"},
       {kInf, "INF", "INF"},
       {-kInf, "-INF", "-INF"},
+  });
+}
+
+std::string TwoDecimals(double value) { return platform::FixedToText(value, 2); }
+
+TEST(FixedToTextTest, TwoDecimalsRoundHalvesAwayFromZeroInBothLocales) {
+  ExpectInBothLocales(TwoDecimals, {
+      {0.125, "0.13", "0,13"},     {-0.125, "-0.13", "-0,13"}, {0.005, "0.01", "0,01"},
+      {1.5, "1.50", "1,50"},       {-0.004, "0.00", "0,00"},   {-0.0, "0.00", "0,00"},
+      {1234.5, "1234.50", "1234,50"},
+  });
+  ScopedLocale dot(Separator::Dot);
+  EXPECT_EQ(TwoDecimals(1e300).substr(0, 4), "1000");
+  EXPECT_EQ(TwoDecimals(1e300).substr(301), ".00");
+}
+
+TEST(FixedToTextTest, DecimalsAsTheFormatGivesThemInBothLocales) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* dot;
+    const char* comma;
+  };
+  const Case cases[] = {
+      {0.0, 1, "0.0", "0,0"},         {7500.0, 1, "7500.0", "7500,0"},   {433.9, 3, "433.900", "433,900"},
+      {-5.26, 1, "-5.3", "-5,3"},     {-0.04, 1, "0.0", "0,0"},          {1499.96, 1, "1500.0", "1500,0"},
+      {2.0, 0, "2", "2"},             {0.25, 1, "0.3", "0,3"},           {-1.005e15, 1, "-1005000000000000.0", "-1005000000000000,0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dot);
     {
       ScopedLocale dot(Separator::Dot);
-      EXPECT_EQ(platform::FloatToText(c.value), c.dot);
+      EXPECT_EQ(platform::FixedToText(c.value, c.decimals), c.dot);
     }
     ScopedLocale comma(Separator::Comma);
-    EXPECT_EQ(platform::FloatToText(c.value), c.comma);
+    EXPECT_EQ(platform::FixedToText(c.value, c.decimals), c.comma);
   }
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/core/event.h"
+#include "src/instrument/threads_base.h"
+
+// For a screen starting a worker: hands it the screen's done event, reset,
+// and an end handler that is called with the worker only while `alive` (a
+// token the screen owns) lives, so an end still queued when the screen has
+// gone does nothing.
+inline void HandOverEnd(IOThreadBase& thread, const std::shared_ptr<platform::Event>& done,
+                        const std::weak_ptr<void>& alive, std::function<void(platform::Thread&)> handler) {
+  done->ResetEvent();
+  thread.DoneEvent = done;
+  thread.SetOnTerminate([alive, handler = std::move(handler)](platform::Thread& sender) {
+    if (!alive.expired()) handler(sender);
+  });
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/system_colors.h"
+
+class ZImage;
+class ZXBase;
+struct ZSprite;
+
+// The radar picture's motion, one for the whole program: the beam turns
+// by pi / beamSteps per drawn frame; when it passes the blip's bearing
+// the blip starts small and opaque, then grows and fades every frame.
+struct RadarMotion {
+  double BeamAngle = 0.0;  // radians
+  bool BlipActive = false;
+  double BlipScale = 0.3;
+  double BlipAlpha = 255.0;
+
+  // Starts the blip when the beam stands within one step past `bearing`.
+  void Trigger(double bearing, double beamSteps);
+  // The frame's motion, shown or not.
+  void Advance(double beamSteps);
+};
+
+// Never reset: after a cycle the beam goes on from where it stopped.
+extern RadarMotion RadarState;
+
+// The radar of the fast-detect screen: grid, turning beam, a blip with
+// growing rings at bearing 0 while an alarm stands, and a mask around the
+// circle. Its textures are drawn once per run (when the screen is first
+// entered), with the display background colour of that moment, written to
+// the program folder's "meshes" folder and loaded back; a folder that
+// cannot be written has them loaded from memory. Main thread only.
+class FastDetectRadar {
+ public:
+  static constexpr double kCentreX = 800.0;
+  static constexpr double kCentreY = 550.0;
+  static constexpr double kScale = 0.35;
+  static constexpr double kBlipRadius = 180.0;  // texture pixels
+
+  // Without a drawing device the radar has no sprites and draws nothing.
+  FastDetectRadar(ZXBase* base, TColor background, const std::string& meshFolder);
+  ~FastDetectRadar();
+  FastDetectRadar(const FastDetectRadar&) = delete;
+  FastDetectRadar& operator=(const FastDetectRadar&) = delete;
+
+  // One frame; the blip only while `alarm` stands.
+  void Render(bool alarm);
+  // False when the textures could not be made: nothing is drawn.
+  bool HasGrid() const { return Grid != nullptr; }
+
+  std::unique_ptr<ZSprite> Grid, Beam, SignalRing, Mask, Point;
+  double BlipBearing = 0.0;
+  double BeamSteps = 50.0;
+
+ private:
+  void CreateGridSprite(ZXBase& base);
+  void CreateBeamSprite(ZXBase& base);
+  void CreateSignalSprite(ZXBase& base);
+  void CreateMaskSprite(ZXBase& base);
+  void CreatePointSprite(ZXBase& base);
+  // A square picture of one colour whose opacity is `alpha` but for a disc
+  // of `radius` about its middle, where it is `discAlpha`.
+  struct DiscPicture {
+    int size;
+    TColor color;
+    int alpha;
+    unsigned radius;
+    int discAlpha;
+  };
+  std::unique_ptr<ZSprite> DiscSprite(ZXBase& base, const DiscPicture& disc, const std::string& name);
+  // Saves the RGBA picture as `name` in the mesh folder and loads it into a
+  // new sprite, from memory when the file cannot be written or read back.
+  std::unique_ptr<ZSprite> LoadPicture(ZXBase& base, ZImage& picture, const std::string& name);
+
+  TColor background_;
+  std::string meshFolder_;
+};
