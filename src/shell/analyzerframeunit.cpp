@@ -7,7 +7,8 @@
 #include "src/services/instrument_sequence.h"
 
 TAnalyzerFrame::TAnalyzerFrame(QWidget* owner) : TMenuFrame(owner, "AnalyzerFrame", 1, 6) {
-  const AnalyzerHost host{.MainWindow = owner ? owner->window() : nullptr};
+  AnalyzerHost host;
+  host.MainWindow = owner ? owner->window() : nullptr;
   UAnalyzerFrame = CreateScreen<TUAnalyzerFrame>(host);
   UAudioFrame = CreateScreen<TUAudioFrame>(host);
   UIntensityFrame = CreateScreen<TUIntensityFrame>(host);
