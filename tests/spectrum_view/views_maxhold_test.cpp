@@ -1,5 +1,6 @@
 // The max-hold view: the held maximum outlives a transmitter, Clear
-// empties the running mode's buffer, a narrow peak jump moves the trace.
+// empties the running mode's buffer, a narrow peak jump moves the trace with
+// the centre.
 #include <mutex>
 #include <string>
 
@@ -99,6 +100,37 @@ TEST_F(MaxHoldViewTest, ANarrowPeakJumpMovesTheHeldTraceSoThatThePeakLandsOnPoin
   EXPECT_TRUE(Held(rows, TUMaxHoldFrame::kPeakPoint));
   EXPECT_FALSE(Held(rows, point));
   EXPECT_EQ(rows.Get(1, 999), 0.0f);  // moved in from outside
+}
+
+// At the range's top the window cannot follow the peak all the way: the held
+// trace moves only as far as the centre did, so it keeps the peak where the
+// sweeps of the new window show it (and stays put when the centre stays).
+TEST_F(MaxHoldViewTest, ANarrowPeakJumpAtTheRangesTopMovesTheHeldTraceAsFarAsTheCentre) {
+  constexpr double kCarrierMHz = 14999.8;
+  LoadScene(Carrier(kCarrierMHz));
+  const struct {
+    double centre;
+    double reached;
+  } cases[] = {{14999.5, 14999.5}, {14999.0, 14999.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.centre);
+    SetTuning(c.centre, 1);
+    view->Enter();
+    view->OnClearButMouseUp();  // nothing held from the case before
+    const DigitalBuffer& rows = *view->NarrowBuffer;
+    const int before = NarrowPoint(c.centre, kCarrierMHz);
+    const int after = NarrowPoint(c.reached, kCarrierMHz);
+    {
+      ASSERT_TRUE(WaitUntil([&] { return Held(rows, before); }));
+      std::lock_guard lock(*DeviceLock);
+      view->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300);
+      EXPECT_DOUBLE_EQ(controls_.Center(), c.reached);
+      // Within a point: the held peak lands one point below the centre.
+      EXPECT_TRUE(Held(rows, after - 1) || Held(rows, after) || Held(rows, after + 1));
+      if (after != before) EXPECT_FALSE(Held(rows, before));
+    }
+    view->Leave();
+  }
 }
 
 }  // namespace
