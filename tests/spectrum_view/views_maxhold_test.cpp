@@ -127,7 +127,9 @@ TEST_F(MaxHoldViewTest, ANarrowPeakJumpAtTheRangesTopMovesTheHeldTraceAsFarAsThe
       EXPECT_DOUBLE_EQ(controls_.Center(), c.reached);
       // Within a point: the held peak lands one point below the centre.
       EXPECT_TRUE(Held(rows, after - 1) || Held(rows, after) || Held(rows, after + 1));
-      if (after != before) EXPECT_FALSE(Held(rows, before));
+      if (after != before) {
+        EXPECT_FALSE(Held(rows, before));
+      }
     }
     view->Leave();
   }
