@@ -43,6 +43,8 @@
 #include "src/services/instrument_sequence.h"
 #include "src/shell/vlfframeunit.h"
 #include "src/spectrum/freqcontrolframeunit.h"
+#include "src/spectrum/intensitysettingsframeunit.h"
+#include "src/spectrum/testsoundframeunit.h"
 #include "src/spectrum/updownframeunit.h"
 #include "src/spectrum/volumeframeunit.h"
 
@@ -61,9 +63,6 @@ int LinkPulseLevel = 120;
 namespace {
 
 constexpr unsigned kResizeTimerMs = 500;
-// Splash steps for the objects that other units still have to provide:
-// the test-sound and intensity-settings frames.
-constexpr int kPendingSharedFrameSteps = 2;
 
 template <typename T>
 void Free(T*& object) {
@@ -149,8 +148,8 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   SharedImage->setObjectName("SharedImage");
   SharedImage->hide();
   SharedImage->setEnabled(false);
-  AnalyzerFrame->UAnalyzerFrame->SetHost(AnalyzerHost{
-      this, SharedPanel, SharedImage, [] { ResizeTimer->SetEnabled(true); }, LentControlFrames.get()});
+  AnalyzerFrame->SetHost(AnalyzerHost{this, SharedPanel, SharedImage, [] { ResizeTimer->SetEnabled(true); },
+                                      LentControlFrames.get(), TestSoundFrame, IntensitySettingsFrame});
   StepStartSplash();
 
   WriteLog("vor Test...", true);
@@ -230,8 +229,11 @@ void TMainWin::CreateSharedControlFrames() {
   StepStartSplash();
   VolumeFrame = new TVolumeFrame;
   StepStartSplash();
+  TestSoundFrame = new TTestSoundFrame;
+  StepStartSplash();
+  IntensitySettingsFrame = new TIntensitySettingsFrame;
+  StepStartSplash();
   LentControlFrames = std::make_unique<SharedControlFrames>(FreqControlFrame, UpDownFrame, VolumeFrame);
-  for (int i = 0; i < kPendingSharedFrameSteps; ++i) StepStartSplash();
 }
 
 void TMainWin::CreateMenuFrames() {
@@ -391,6 +393,8 @@ TMainWin::~TMainWin() {
   FreeMenuFrames();
   FreeServiceFrames();
   Free(VolumeFrame);
+  Free(TestSoundFrame);
+  Free(IntensitySettingsFrame);
   LentControlFrames.reset();
   Free(Displays);
   if (!workerLeft) Free(Hardware);

@@ -88,4 +88,14 @@ void FramePicture::mouseMoveEvent(QMouseEvent* event) {
 FrameButtonPanel::FrameButtonPanel(QWidget* parent, const QString& caption)
     : platform::PanelButton(parent, caption, kButtonTextColor) {}
 
+FrameButtonPanel* CreateViewButton(QWidget* parent, const QString& caption, const QRect& place, int pixels) {
+  auto* button = new FrameButtonPanel(parent, caption);
+  button->setGeometry(place);
+  QFont font("Arial");
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  button->setFont(font);
+  return button;
+}
+
 }  // namespace spectrum

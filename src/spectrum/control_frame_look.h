@@ -75,4 +75,7 @@ class FrameButtonPanel : public platform::PanelButton {
   FrameButtonPanel(QWidget* parent, const QString& caption);
 };
 
+// A button panel of a view's own control strip: bold Arial of `pixels`.
+FrameButtonPanel* CreateViewButton(QWidget* parent, const QString& caption, const QRect& place, int pixels);
+
 }  // namespace spectrum
