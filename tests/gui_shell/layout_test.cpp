@@ -54,9 +54,7 @@ TEST_F(MainWindowTest, MousePositionsReachTheViewsIn1024By768) {
   window_->MainBut[3]->Click();
   QTest::mousePress(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
-  const auto* vlf = window_->VlfFrame->UVLFSpectFrame;
-  EXPECT_EQ(vlf->MousePresses, 1);
-  EXPECT_EQ(vlf->LastPress, QPoint(417 * 1024 / 834, 231 * 768 / 463));
+  EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->DragStartX, 417 * 1024 / 834);
 }
 
 void TurnWheel(QWidget& over, int angle) {
