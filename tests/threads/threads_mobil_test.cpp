@@ -63,8 +63,11 @@ TEST_P(MobilHandset, RaisesItsBandsAlarmWhenItStarts) {
 
   simtest::Library().AdvanceTime(1000);
   ASSERT_TRUE(testsupport::PumpUntil([&] { return alarms_[c.band]->load() == 1; }, 60000));
-  for (int band = 0; band < 3; ++band)
-    if (band != c.band) EXPECT_EQ(alarms_[band]->load(), 0) << "band " << band;
+  for (int band = 0; band < 3; ++band) {
+    if (band != c.band) {
+      EXPECT_EQ(alarms_[band]->load(), 0) << "band " << band;
+    }
+  }
   const DigitalBuffer* buffers[] = {thread->BufferGSM900.get(), thread->BufferGSM1800.get(),
                                     thread->BufferGSM2100.get()};
   std::lock_guard lock(*DeviceLock);
