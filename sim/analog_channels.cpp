@@ -36,6 +36,34 @@ double Dds400Current(double f) {
   return kPoints[2][1];
 }
 
+// The serial potentiometer chips of each module's tuned filter: first
+// group, second group, third (ninth value on channel 0, the filter preset
+// on channels 1 to 3).
+constexpr int kFilterChips[2][3] = {{1, 0, 2}, {4, 3, 5}};
+constexpr int kPresetChannel = 3;
+constexpr uint8_t kPresetOn = 128;
+
+// The supply current of a 0x77 source, mA (0 for codes that carry none).
+double SupplyCurrent(uint8_t code, uint8_t control_bits, bool high_band, bool vlf_on, double pll) {
+  switch (code) {
+    case 0: return 35;    // amplifier 5000
+    case 1: return 210;   // VCO 5000
+    case 2: return high_band ? 678 : 517;  // main VCO
+    case 3: return 82;    // power splitter
+    case 4: return vlf_on ? 63 : 11;       // VLF module
+    case 6: return 38;    // IF 5000 switch
+    case 7: return 20;    // demodulator
+    case 8: return 68;    // 400 MHz oscillator
+    case 16: return Dds400Current(pll);
+    case 24: return 58;   // IF tuner, audio
+    case 32: return 58;   // IF tuner, sweep
+    case 40:              // front end, by its two supply bits
+      return 15 + ((control_bits & 0x02) ? 0 : 64) + ((control_bits & 0x01) ? 0 : 99);
+    default: return 0;
+  }
+}
+
+constexpr double kLowCurrentShare = 0.25;
 constexpr uint8_t kLowSupply = 120;
 constexpr double kOverTemperature = 88.0;
 
@@ -52,6 +80,15 @@ ReceiverState Instrument::Receiver(const Oscillators& osc) const {
     rx.path[path].path_dds = osc.DdsFrequency(4 + path);
     rx.filter[path] = FilterIndexForSwitchCode(i2c_.FilterSwitch(path));
     rx.test_generator[path] = osc.DdsFrequency(2 + path);
+    const int* chips = kFilterChips[path];
+    rx.tuned[path] = port_.Pot(chips[2], kPresetChannel) >= kPresetOn;
+    for (int i = 0; i < 4; ++i) {
+      rx.pots[path].first[i] = port_.Pot(chips[0], i);
+      rx.pots[path].second[i] = port_.Pot(chips[1], i);
+    }
+    rx.pots[path].ninth = port_.Pot(chips[2], 0);
+    if (faults_.detuned_filter > 0 && rx.filter[path] == faults_.detuned_filter)
+      rx.filter_shift[path] = FilterHalfWidth(rx.filter[path]);
   }
   rx.input = i2c_.Input();
   rx.attenuator_db = i2c_.AttenuatorStep() * scene_.attenuator_step_db;
@@ -63,26 +100,13 @@ uint8_t Instrument::DetectorByte(int path, double t, uint64_t key) const {
 }
 
 uint8_t Instrument::MuxReading() const {
-  const uint8_t bits = i2c_.ControlBits();
-  switch (i2c_.MuxCode()) {
-    case 0: return CurrentByte(35);    // amplifier 5000
-    case 1: return CurrentByte(210);   // VCO 5000
-    case 2: return CurrentByte(i2c_.HighBand() ? 678 : 517);  // main VCO
-    case 3: return CurrentByte(82);    // power splitter
-    case 4: return CurrentByte(i2c_.VlfOn() ? 63 : 11);       // VLF module
-    case 6: return CurrentByte(38);    // IF 5000 switch
-    case 7: return CurrentByte(20);    // demodulator
-    case 8: return CurrentByte(68);    // 400 MHz oscillator
-    case 16: return CurrentByte(Dds400Current(osc_.PllFrequency()));
-    case 24: return CurrentByte(58);   // IF tuner, audio
-    case 32: return CurrentByte(58);   // IF tuner, sweep
-    case 40:                           // front end, by its two supply bits
-      return CurrentByte(15 + ((bits & 0x02) ? 0 : 64) + ((bits & 0x01) ? 0 : 99));
-    case 48: return TemperatureByte(scene_.temperature_b);  // main board
-    case 56:                                                 // power module
-      return TemperatureByte(faults_.over_temperature ? kOverTemperature : scene_.temperature_a);
-    default: return 0;
-  }
+  const uint8_t code = i2c_.MuxCode();
+  if (code == 48) return TemperatureByte(scene_.temperature_b);  // main board
+  if (code == 56)                                                 // power module
+    return TemperatureByte(faults_.over_temperature ? kOverTemperature : scene_.temperature_a);
+  double milliamps = SupplyCurrent(code, i2c_.ControlBits(), i2c_.HighBand(), i2c_.VlfOn(), osc_.PllFrequency());
+  if (code == faults_.low_current) milliamps *= kLowCurrentShare;
+  return CurrentByte(milliamps);
 }
 
 uint8_t Instrument::ProbeByte(double t, uint64_t key) const {

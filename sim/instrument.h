@@ -75,6 +75,7 @@ class Instrument {
   std::vector<double> PlayedSamples(int bank, int first_block, size_t count) const;
   void RecordDemodulated(int part, int first_block, const std::vector<double>& played,
                          size_t count);
+  void RecordMicrophone(int part, int first_block, const std::vector<double>& played, size_t count);
 
   void ApplyConditions();
   void FormatEeprom();

@@ -17,6 +17,16 @@ uint64_t NameHash(const std::string& name) { return std::hash<std::string>{}(nam
 
 }  // namespace
 
+double PathFilterDb(const ReceiverState& rx, int path, double offset) {
+  if (rx.tuned[path]) return -TunedFilterGainDb(path, rx.pots[path], offset);
+  return FilterAttenuationDb(rx.filter[path], offset - rx.filter_shift[path]);
+}
+
+double PathFilterReach(const ReceiverState& rx, int path) {
+  if (rx.tuned[path]) return kTunedFilterReach;
+  return FilterReach(rx.filter[path]) + std::fabs(rx.filter_shift[path]);
+}
+
 double RadioScene::ProbePosition(double t) const {
   if (probe_override_ >= 0) return probe_override_ > 1 ? 1.0 : probe_override_;
   double period = scene_.probe.period;
@@ -57,16 +67,23 @@ double RadioScene::FloorPower(uint64_t noise_key) const {
 double RadioScene::Power(const ReceiverState& rx, int path, double t, BurstView view,
                          double dwell, uint64_t noise_key) const {
   const PathTuning& tuning = rx.path[path];
-  const int filter = rx.filter[path];
-  const double reach = FilterReach(filter);
+  const double reach = PathFilterReach(rx, path);
   double power = FloorPower(noise_key);
 
   auto add = [&](double f, double level_db) {
     double offset = 0;
     if (!FinalIfOffset(tuning, f, &offset) || std::fabs(offset) >= reach) return;
-    power += DbToPower(level_db - FilterAttenuationDb(filter, offset));
+    power += DbToPower(level_db - PathFilterDb(rx, path, offset));
   };
 
+  // While the path's test generator runs, its relay feeds the generator
+  // into the IF filter in place of the mixer: no RF reaches the path.
+  if (rx.test_generator[path] > 0) {
+    double offset = rx.test_generator[path] - kFinalIf;
+    if (std::fabs(offset) < reach)
+      power += DbToPower(scene_.test_signal_db - PathFilterDb(rx, path, offset));
+    return power;
+  }
   for (const Transmitter& tx : scene_.transmitters) {
     if (tx.vlf != tuning.vlf || !tx.ActiveAt(t)) continue;
     double level = TransmitterLevelDb(tx, t) + tx.input_db[rx.input] - rx.attenuator_db;
@@ -78,12 +95,6 @@ double RadioScene::Power(const ReceiverState& rx, int path, double t, BurstView 
   // the VLF oscillator: a line at 0 Hz.
   if (tuning.vlf) add(0.0, scene_.vlf_feedthrough_db);
   else if (tuning.second_lo > 0) add(0.0, scene_.lo_feedthrough_db);
-  // Test generator of this path's IF filter.
-  if (rx.test_generator[path] > 0) {
-    double offset = rx.test_generator[path] - kFinalIf;
-    if (std::fabs(offset) < reach)
-      power += DbToPower(scene_.test_signal_db - FilterAttenuationDb(filter, offset));
-  }
   return power;
 }
 
@@ -96,13 +107,14 @@ uint8_t RadioScene::ToByte(double power) {
 
 DemodSignal RadioScene::Demodulated(const ReceiverState& rx, double t) const {
   DemodSignal best;
+  if (rx.test_generator[1] > 0) return best;  // the generator's relay holds the audio path
   const PathTuning& tuning = rx.path[1];
   const int filter = rx.filter[1];
   const double pass = FilterHalfWidth(filter) * 1.5;
   auto consider = [&](const Transmitter& tx, double f, double level_db) {
     double offset = 0;
     if (!FinalIfOffset(tuning, f, &offset) || std::fabs(offset) >= pass) return;
-    double snr = level_db - FilterAttenuationDb(filter, offset);
+    double snr = level_db - PathFilterDb(rx, 1, offset);
     if (snr > best.snr_db) {
       best.snr_db = snr;
       best.transmitter = &tx;

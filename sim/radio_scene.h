@@ -10,6 +10,7 @@
 
 #include "if_chain.h"
 #include "scene.h"
+#include "tuned_filter.h"
 
 namespace sim {
 
@@ -24,7 +25,16 @@ struct ReceiverState {
   int input = 0;          // 0..2
   double attenuator_db = 0;
   double test_generator[2] = {0, 0};  // DDS 2 and DDS 3 outputs, 0 when off
+  bool tuned[2] = {false, false};     // the path runs through its module's tuned filter
+  TunedFilterPots pots[2];            // the modules' filter potentiometers
+  double filter_shift[2] = {0, 0};    // centre offset of a detuned switched filter (fault)
 };
+
+// Attenuation in dB of a path's IF filter (switched or tuned) at an offset
+// from 10.7 MHz, and the offset beyond which it passes nothing worth
+// computing.
+double PathFilterDb(const ReceiverState& rx, int path, double offset);
+double PathFilterReach(const ReceiverState& rx, int path);
 
 // How bursty transmitters are seen: at one instant, or over a dwell window
 // whose minimum or maximum the detector holds.

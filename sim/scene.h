@@ -51,6 +51,8 @@ struct FaultSettings {
   bool low_supply = false;
   bool over_temperature = false;
   bool eeprom_blank = false;
+  int detuned_filter = 0;       // switched filter 1..4 off centre by half its bandwidth; 0 none
+  int low_current = -1;         // 0x77 source code whose current reads a quarter; -1 none
   bool parin_timeout = false;
   int usb_error = 0;
 };

@@ -183,6 +183,8 @@ KeyTable FaultKeys(FaultSettings* f) {
       {"low_supply", Flag(&f->low_supply)},
       {"over_temperature", Flag(&f->over_temperature)},
       {"eeprom_blank", Flag(&f->eeprom_blank)},
+      {"detuned_filter", Integer(&f->detuned_filter, 0, 4)},
+      {"low_current", Integer(&f->low_current, -1, 63)},
       {"parin_timeout", Flag(&f->parin_timeout)},
       {"usb_error", Integer(&f->usb_error, 0, 255)},
   };

@@ -14,7 +14,10 @@ void RecordedVolume::GiveBack() {
   onChange_ = nullptr;
 }
 
+void RecordedVolume::Park() { Turn(0); }
+
 void RecordedVolume::Turn(std::uint8_t volume) {
+  volume_ = volume;
   if (onChange_) onChange_(volume);
 }
 

@@ -28,11 +28,14 @@ class RecordedVolume : public LentVolumeControl {
  public:
   void Borrow(QWidget* screen, int x, int y, std::function<void(std::uint8_t volume)> onChange) override;
   void GiveBack() override;
+  void Park() override;
+  std::uint8_t Volume() const override { return volume_; }
   // A turn of the knob to `volume`, while lent.
   void Turn(std::uint8_t volume);
 
   QWidget* parent_ = nullptr;
   int x_ = 0, y_ = 0;
+  std::uint8_t volume_ = 0;
   std::function<void(std::uint8_t)> onChange_;
 };
 

@@ -16,20 +16,28 @@ bool AnalyzerWorld::Build(std::string& error, platform::gfx::View* screen) {
   RangeDefs->SortList();
   bandPanel_ = new QFrame;
   bandImage_ = new QLabel;
+  view_ = std::make_unique<TUAnalyzerFrame>(&host_, Host());
+  host_.show();
+  return true;
+}
+
+AnalyzerHost AnalyzerWorld::Host() {
   AnalyzerHost host;
   host.MainWindow = &host_;
   host.BandPanel = bandPanel_;
   host.BandImage = bandImage_;
   host.StartResizeTimer = [this] { ++resizeRequests_; };
   host.Controls = &controls_;
-  view_ = std::make_unique<TUAnalyzerFrame>(&host_, host);
-  host_.show();
-  return true;
+  host.TestSound = &testSound_;
+  host.IntensitySettings = &intensitySettings_;
+  return host;
 }
 
 bool AnalyzerWorld::Dismantle(int timeoutMs) {
   if (view_) view_->Leave();
+  for (auto& view : views_) view->Leave();
   view_.reset();
+  views_.clear();
   const bool ended = globals_.Free(timeoutMs);
   delete bandImage_;
   bandImage_ = nullptr;

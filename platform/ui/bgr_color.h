@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QWidget;
+
 #include <cstdint>
 
 namespace platform {
@@ -11,5 +13,9 @@ namespace platform {
 // colour before (ColorToRGB in system_colors.h), the top byte is ignored here.
 QColor QColorFromBgr(std::int32_t bgr);
 std::int32_t BgrFromQColor(const QColor& color);
+
+// Fills `widget` with `background` (it paints its background from now on) and
+// writes its texts in `text`.
+void SetBgrColors(QWidget& widget, std::int32_t background, std::int32_t text);
 
 }  // namespace platform

@@ -4,3 +4,4 @@ platform::CriticalSection* DeviceLock = nullptr;
 std::atomic<bool> DeviceOk{false};
 std::atomic<std::uint8_t> MinMaxSetting{8};
 std::atomic<int> MeasureState{0};
+std::atomic<bool> TestTonesStored{false};

@@ -23,3 +23,9 @@ extern std::atomic<std::uint8_t> MinMaxSetting;
 // Number of the test or measurement that runs (0 idle; 1 to 9 the test
 // frame's states).
 extern std::atomic<int> MeasureState;
+
+// True while the instrument's sound banks 0 to 3 hold the test tones that a
+// worker stored there. Whoever overwrites the sound memory otherwise (the
+// self-check's memory test) clears it; a worker that relies on the tones
+// stores them again while it is clear.
+extern std::atomic<bool> TestTonesStored;

@@ -15,8 +15,9 @@
 
 namespace {
 
+static_assert(kSearchToneSamples == TonePeakFinder::kSegmentSamples, "one recorded tone is one analysed segment");
+
 constexpr double kSupplyIntervalSeconds = 2.0;
-constexpr int kFadeSamples = 256;
 constexpr int kSamplesPerBlock = 128;
 constexpr double kBinsPerHz = 0.00002;
 constexpr double kWindowBins = 200;
@@ -24,40 +25,19 @@ constexpr double kAxisHalfSpanMHz = 10.0;
 constexpr std::array<const char*, FastDetectResult::kListCount> kTitles{"Search BW 10 MHz", "Search BW 1 MHz",
                                                                           "Search BW 150 kHz"};
 
-double ToneHz(int segment) {
-  return FastDetectSearchThread::kFirstToneHz + FastDetectSearchThread::kToneStepHz * segment;
-}
-
 }  // namespace
 
 FastDetectSearchThread::FastDetectSearchThread() {
   GuardFatal("FastDetectSearchThread::FastDetectSearchThread", [&] {
     // Another worker may still be ending: the instrument is reached under
     // the lock. Tones that did not reach the instrument fail the search.
-    if (!CreateSearchTones() || !Locked([] { return Hardware->SetVolume(kSearchVolume); }))
+    if (!StoreSearchTones() || !Locked([] { return Hardware->SetVolume(kSearchVolume); }))
       SetError("FastDetectSearchThread: set-up");
     Hardware->StartTimer();
   });
 }
 
 FastDetectSearchThread::~FastDetectSearchThread() = default;
-
-bool FastDetectSearchThread::CreateSearchTones() {
-  return GuardFatal("FastDetectSearchThread::CreateSearchTones", [&] {
-    SoundBufferBase sequence(kToneSamples);
-    for (int k = 0; k < kToneCount; ++k) {
-      SoundBufferBase tone(kToneSamples);
-      SoundBufferBase& target = k == 0 ? sequence : tone;
-      target.CreateSinus2205(ToneHz(k));
-      target.RampUp(kFadeSamples);
-      target.RampDown(kFadeSamples);
-      if (k > 0) sequence.Add(&tone);
-    }
-    sequence.EndAtCentre();
-    sequence.ExchangeBytes();
-    return Locked([&] { return Hardware->StoreSound(&sequence, 0, 0); });
-  });
-}
 
 void FastDetectSearchThread::Body() {
   GuardFatal("FastDetectSearchThread::Execute", [&] { Search(); });
@@ -150,16 +130,16 @@ int FastDetectSearchThread::CheckPrevTone(int list, int index) {
   return GuardFatal("FastDetectSearchThread::CheckPrevTone", [&]() -> int {
     FastDetectResultItem* item = Item(list, index);
     if (!WorkBuffer || item == nullptr) return kNothingHeard;
-    const std::unique_ptr<SoundBufferBase> sound = PlayAndRecord(kToneSamples);
+    const std::unique_ptr<SoundBufferBase> sound = PlayAndRecord(kSearchToneSamples);
     if (!sound) return kNothingHeard;
     const int peak = AnalyseSegment(sound->Samples.get());
     item->FundamentalHeard = 0;
     item->HarmonicHeard = 0;
-    if (ToneHeard(peak, kFirstToneHz)) {
+    if (ToneHeard(peak, kFirstSearchToneHz)) {
       item->FundamentalHeard = 1;
       return kFundamentalHeard;
     }
-    if (ToneHeard(peak, 2 * kFirstToneHz)) {
+    if (ToneHeard(peak, 2 * kFirstSearchToneHz)) {
       item->HarmonicHeard = 1;
       return kHarmonicHeard;
     }
@@ -171,11 +151,11 @@ void FastDetectSearchThread::CheckToneSequence(int list, int index) {
   GuardFatal("FastDetectSearchThread::CheckToneSequence", [&] {
     FastDetectResultItem* item = Item(list, index);
     if (!WorkBuffer || item == nullptr) return;
-    const std::unique_ptr<SoundBufferBase> sound = PlayAndRecord(kToneCount * kToneSamples);
+    const std::unique_ptr<SoundBufferBase> sound = PlayAndRecord(kSearchToneCount * kSearchToneSamples);
     if (!sound) return;
-    for (int s = 0; s < kToneCount; ++s) {
-      const int peak = AnalyseSegment(sound->Samples.get() + s * kToneSamples);
-      if (ToneHeard(peak, ToneHz(s)) || ToneHeard(peak, 2 * ToneHz(s))) ++item->ToneHits;
+    for (int s = 0; s < kSearchToneCount; ++s) {
+      const int peak = AnalyseSegment(sound->Samples.get() + s * kSearchToneSamples);
+      if (ToneHeard(peak, SearchToneHz(s)) || ToneHeard(peak, 2 * SearchToneHz(s))) ++item->ToneHits;
       if (item->ToneHits >= kConfirmingHits) {
         item->Confirmed = 1;
         Alarm.store(1);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "src/instrument/buffers_search_tones.h"
 #include "src/instrument/systemmath_tones.h"
 #include "src/instrument/threads_base.h"
 
@@ -29,10 +30,6 @@ struct FastDetectResultItem;
 // never analysed.
 class FastDetectSearchThread : public IOThreadBase {
  public:
-  static constexpr int kToneCount = 5;
-  static constexpr double kFirstToneHz = 1200.0;
-  static constexpr double kToneStepHz = 200.0;
-  static constexpr int kToneSamples = TonePeakFinder::kSegmentSamples;
   static constexpr std::uint8_t kSearchVolume = 180;
   static constexpr std::uint8_t kRecheckVolume = 140;
   static constexpr std::uint32_t kConfirmingHits = 3;
@@ -73,7 +70,6 @@ class FastDetectSearchThread : public IOThreadBase {
   void Body() override;
 
  private:
-  bool CreateSearchTones();
   void Search();
   // One candidate: tuning and view, the checks; false when the thread ends.
   bool Visit(int list, int index, const char* title);

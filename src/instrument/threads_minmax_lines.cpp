@@ -6,6 +6,7 @@
 
 #include "src/instrument/device_state.h"
 #include "src/instrument/systemmath_smoothing.h"
+#include "src/instrument/threads_base.h"
 
 namespace {
 constexpr float kCubeScale = 1.0f / 4096.0f;
@@ -53,16 +54,22 @@ void MinMaxLines::ComputeMean(const DigitalWaterBuffer& water) {
   for (float& value : mean_) value = value * value * value * kMeanFactor;
 }
 
+void TakeClearRequest(MinMaxOutputs& outputs) {
+  if (TakeRequest(outputs.ClearRequest) && outputs.Water) outputs.Water->Clear();
+}
+
 void MinMaxLines::Refresh(const MinMaxOutputs& outputs) {
   if (!outputs.Water) return;
+  // Whoever else touches the history does so under DeviceLock: it is read
+  // under it as well.
   if (NormalBuffer* line = outputs.ActivityLine.get()) {
-    ComputeActivity(*outputs.Water, static_cast<int>(line->Count));
     std::lock_guard lock(*DeviceLock);
+    ComputeActivity(*outputs.Water, static_cast<int>(line->Count));
     std::copy_n(activity_.data(), std::min<std::size_t>(activity_.size(), line->Count), line->Values.get());
   }
   if (NormalBuffer* line = outputs.MeanLine.get()) {
-    ComputeMean(*outputs.Water);
     std::lock_guard lock(*DeviceLock);
+    ComputeMean(*outputs.Water);
     std::copy_n(mean_.data(), std::min<std::size_t>(mean_.size(), line->Count), line->Values.get());
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,7 +17,16 @@ struct MinMaxOutputs {
   std::shared_ptr<NormalBuffer> MeanLine;
   std::shared_ptr<DigitalBuffer> Channels;
   std::shared_ptr<DigitalWaterBuffer> Water;
+  // Raised by the screen while the thread runs (RaiseRequest): the thread
+  // empties the history before its next write, in the hold of DeviceLock
+  // that writes it. Two-byte sweeps hold DeviceLock for seconds, so the
+  // screen asks instead of clearing it under the lock itself.
+  std::atomic<bool> ClearRequest{false};
 };
+
+// Empties the history of `outputs` when its screen asked for it. The caller
+// holds DeviceLock.
+void TakeClearRequest(MinMaxOutputs& outputs);
 
 // The four channels of point k from its two bytes a and b (under DeviceLock).
 inline void SetMinMaxPoint(float* const* rows, std::uint32_t k, float a, float b) {
@@ -48,12 +58,12 @@ class MinMaxLines {
   explicit MinMaxLines(const MinMaxLineShape& shape) : shape_(shape) {}
 
   // Recomputes the lines of `outputs` that are set from its history (none
-  // without one) and writes each in its own hold of DeviceLock.
+  // without one), each from the history and into its line in one hold of
+  // DeviceLock, under which anyone else touches the history too.
   void Refresh(const MinMaxOutputs& outputs);
 
  private:
-  // Into the object's own arrays; no lock needed, as only the calling
-  // thread writes the history.
+  // Into the object's own arrays; the caller holds DeviceLock.
   void ComputeActivity(const DigitalWaterBuffer& water, int columns);
   void ComputeMean(const DigitalWaterBuffer& water);
 

@@ -18,3 +18,19 @@ inline void HandOverEnd(IOThreadBase& thread, const std::shared_ptr<platform::Ev
     if (!alive.expired()) handler(sender);
   });
 }
+
+// A screen's end handler that doubles as its stop: called with the worker
+// that ended by itself (sender), it reads the failure and forgets the
+// worker; called without a sender, it stops the running worker. Both ways
+// a failed worker clears DeviceOk.
+template <typename Worker>
+void EndOrStopWorker(std::shared_ptr<Worker>& worker, platform::Thread* sender) {
+  if (sender) {
+    HandleWorkerEnd(*sender);
+    if (worker.get() == sender) worker.reset();
+    return;
+  }
+  std::shared_ptr<IOThreadBase> stopping = std::move(worker);
+  worker.reset();
+  StopWorkerThread(stopping);
+}

@@ -1,22 +1,17 @@
 #include "src/instrument/threads_sweepfft.h"
 
+#include "src/instrument/buffers_sound.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/services/log.h"
 
 namespace {
 constexpr std::uint16_t kTestOutputs = 3;
 constexpr std::uint16_t kOutputsOff = 0;
-constexpr std::uint8_t kRecordBlocks = 4;
-constexpr std::uint8_t kRecordMode = 134;
-constexpr float kNormalizeFloor = 0.001f;
 constexpr double kFirstTonePeriods = 40;
 constexpr double kTonePeriodStep = 10;
 }  // namespace
 
-SweepFFTThread::SweepFFTThread()
-    : Sound(std::make_unique<SoundBufferBase>(kSamples)),
-      Window(std::make_unique<GaussWindow>(kSamples)),
-      fft_(std::make_unique<FFTBufferFloat>(kSamples)) {}
+SweepFFTThread::SweepFFTThread() = default;
 
 SweepFFTThread::~SweepFFTThread() = default;
 
@@ -42,6 +37,7 @@ bool SweepFFTThread::StoreTestTones() {
     tone.ExchangeBytes();
     if (!Locked([&] { return Hardware->StoreSound(&tone, 0, bank); })) return false;
   }
+  TestTonesStored.store(true);
   return true;
 }
 
@@ -78,16 +74,8 @@ bool SweepFFTThread::ProcessSoundFFT() {
   if (!StepTestSound()) return false;
   const std::uint8_t bank = SoundBank.load();
   return Locked([&] {
-    if (!Hardware->SetValue143(0, kRecordBlocks, kRecordMode, bank) || !Hardware->ReadSoundAD0(Sound.get(), 0, bank))
-      return false;
-    Sound->ExchangeBytes();
-    if (!Spectrum) return true;
-    const std::unique_ptr<float[]> samples = Sound->CreateSignFloatBuffer();
-    if (!samples) return true;
-    fft_->Compute(samples.get(), Window->FloatTable.get());
-    fft_->Normalize(kNormalizeFloor);
-    for (int i = 0; i < kSpectrumBins; ++i) Spectrum->SetAt(i, fft_->Values[i]);
-    if (SpectrumWater && SpectrumWater->ColCount <= fft_->Count) SpectrumWater->Insert(fft_->Values.get(), false);
+    if (!recorder_.Record(bank)) return false;
+    if (Spectrum) recorder_.Write(*Spectrum, SpectrumWater.get());
     return true;
   });
 }

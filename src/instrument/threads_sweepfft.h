@@ -3,8 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "src/instrument/buffers_sound.h"
-#include "src/instrument/fft_buffers.h"
+#include "src/instrument/threads_sound_spectrum.h"
 #include "src/instrument/threads_sweep10mhz.h"
 
 // The 10 MHz sweep with the spectrum of the demodulated sound: after each
@@ -16,8 +15,8 @@
 // returns. A new thread runs those 40 cycles once after its start as well.
 class SweepFFTThread : public Sweep10MhzThread {
  public:
-  static constexpr int kSamples = 512;
-  static constexpr int kSpectrumBins = kSamples / 2;
+  static constexpr int kSamples = SoundSpectrumRecorder::kSamples;
+  static constexpr int kSpectrumBins = SoundSpectrumRecorder::kBins;
   static constexpr int kCyclesPerBank = 10;
   static constexpr int kTestSoundCycles = 4 * kCyclesPerBank;
   static constexpr std::uint8_t kTestSoundVolume = 190;
@@ -51,7 +50,5 @@ class SweepFFTThread : public Sweep10MhzThread {
   bool ProcessSoundFFT();
   bool StepTestSound();
 
-  std::unique_ptr<SoundBufferBase> Sound;
-  std::unique_ptr<GaussWindow> Window;
-  std::unique_ptr<FFTBufferFloat> fft_;
+  SoundSpectrumRecorder recorder_;
 };

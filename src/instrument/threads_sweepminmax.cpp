@@ -26,6 +26,7 @@ void SweepMinMaxThread::WriteLevels() {
   const int first = Mirror ? 1 : 0;
   const int second = 1 - first;
   Locked([&] {
+    TakeClearRequest(*this);
     const std::uint32_t n = std::min<std::uint32_t>(kPoints, Channels->Count);
     for (std::uint32_t i = 0; i < n; ++i)
       SetMinMaxPoint(Channels->Rows.data(), i, pairs_[2 * i + first], pairs_[2 * i + second]);

@@ -15,6 +15,7 @@ bool SweepWideMinMaxThread::SweepSegment(double f) {
 
 void SweepWideMinMaxThread::WriteSegment(double f) {
   Locked([&] {
+    TakeClearRequest(*this);
     WideBinGrid(f, StepFrequency).ForEachBin(kSegmentPoints, Channels->Count, [&](int i, std::uint32_t bin) {
       SetMinMaxPoint(Channels->Rows.data(), bin, pairs_[2 * i], pairs_[2 * i + 1]);
     });

@@ -16,4 +16,8 @@ class LentVolumeControl {
   virtual void Borrow(QWidget* screen, int x, int y, std::function<void(std::uint8_t volume)> onChange) = 0;
   // Takes it out of the screen: no parent, hidden, no callback, disabled.
   virtual void GiveBack() = 0;
+  // Moves the knob to its left end: the volume becomes 0 and is reported.
+  virtual void Park() = 0;
+  // The volume the knob stands at.
+  virtual std::uint8_t Volume() const = 0;
 };

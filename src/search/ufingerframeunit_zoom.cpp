@@ -95,17 +95,7 @@ void TUFingerFrame::StartZoom(bool digital) {
 }
 
 void TUFingerFrame::OnRealtimeThreadTerminate(platform::Thread* sender) {
-  GuardFatal("TUFingerFrame::OnRealtimeThreadTerminate", [&] {
-    if (sender) {
-      HandleWorkerEnd(*sender);
-      if (sender == RealtimeThread.get()) RealtimeThread.reset();
-      return;
-    }
-    if (!RealtimeThread) return;
-    std::shared_ptr<IOThreadBase> zoom = std::move(RealtimeThread);
-    RealtimeThread.reset();
-    StopWorkerThread(zoom);
-  });
+  GuardFatal("TUFingerFrame::OnRealtimeThreadTerminate", [&] { EndOrStopWorker(RealtimeThread, sender); });
 }
 
 void TUFingerFrame::LoadZoomReference(double centreHz) {

@@ -56,6 +56,12 @@ constexpr Setting<double> kXo400Offset{"SYSTEM", "XO400_OFFSET", 0.0};
 constexpr Setting<int> kGsmLevel900{"SYSTEM", "LEVEL_GSM900", 70};
 constexpr Setting<int> kGsmLevel1800{"SYSTEM", "LEVEL_GSM1800", 70};
 constexpr Setting<int> kGsmLevel2100{"SYSTEM", "LEVEL_GSM2100", 70};
+// The service pass word as a salted hash (never the word itself); the
+// default is the instrument's original word.
+constexpr Setting<std::string_view> kServicePassword{
+    "SYSTEM", "SERVICE_PASSWORD",
+    "pbkdf2-sha256$20000$5f2c8e17a94b03d6e1b87c2a4f6d9035$"
+    "79a92e445100c81dc11f1f6ec4fb6f6b0031a83f18025c6ffa348f9cf79aa3f5"};
 
 constexpr int kTestChannelCount = 6;
 
@@ -76,6 +82,10 @@ bool ReadValue(const platform::IniFile& file, std::string_view section, std::str
 double ReadValue(const platform::IniFile& file, std::string_view section, std::string_view key, double fallback) {
   return file.ReadFloat(section, key, fallback);
 }
+std::string ReadValue(const platform::IniFile& file, std::string_view section, std::string_view key,
+                      std::string_view fallback) {
+  return file.ReadString(section, key, fallback);
+}
 
 void WriteValue(platform::IniFile& file, std::string_view section, std::string_view key, int value) {
   file.WriteInteger(section, key, value);
@@ -88,7 +98,7 @@ void WriteValue(platform::IniFile& file, std::string_view section, std::string_v
 }
 
 template <typename T>
-T Get(const platform::IniFile& file, const Setting<T>& setting) {
+auto Get(const platform::IniFile& file, const Setting<T>& setting) {
   return ReadValue(file, setting.section, setting.key, setting.fallback);
 }
 template <typename T>
@@ -207,3 +217,5 @@ void IniService::GetGsmLevels(int& level900, int& level1800, int& level2100) con
   level1800 = Get(*file_, kGsmLevel1800);
   level2100 = Get(*file_, kGsmLevel2100);
 }
+
+std::string IniService::GetServicePasswordHash() const { return Get(*file_, kServicePassword); }

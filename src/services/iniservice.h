@@ -79,6 +79,9 @@ class IniService {
   void SetGsmLevels(int level900, int level1800, int level2100);
   void GetGsmLevels(int& level900, int& level1800, int& level2100) const;
 
+  // The service pass word's stored form (a salted hash, never the word).
+  std::string GetServicePasswordHash() const;
+
  private:
   std::unique_ptr<platform::IniFile> file_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Marks an instrument sequence of the main thread (the start sequence, the
 // set-up of a measuring mode). Such sequences let the message queue run
 // (log lines, volume ramps, oscillator tuning), so a timer may fire in the
@@ -14,4 +16,7 @@ class InstrumentSequence {
 
   // True while any sequence of the main thread runs.
   static bool Busy();
+  // Runs `work` once no sequence runs: at once when none does, else when
+  // the outermost one ends.
+  static void WhenIdle(std::function<void()> work);
 };

@@ -7,12 +7,14 @@
 #include "src/services/instrument_sequence.h"
 
 TAnalyzerFrame::TAnalyzerFrame(QWidget* owner) : TMenuFrame(owner, "AnalyzerFrame", 1, 6) {
-  UAnalyzerFrame = CreateScreen<TUAnalyzerFrame>(AnalyzerHost{owner ? owner->window() : nullptr});
-  UAudioFrame = CreateScreen<TUAudioFrame>();
-  UIntensityFrame = CreateScreen<TUIntensityFrame>();
-  UDigitalFrame = CreateScreen<TUDigitalFrame>();
-  UDiffFrame = CreateScreen<TUDiffFrame>();
-  UMaxHoldFrame = CreateScreen<TUMaxHoldFrame>();
+  AnalyzerHost host;
+  host.MainWindow = owner ? owner->window() : nullptr;
+  UAnalyzerFrame = CreateScreen<TUAnalyzerFrame>(host);
+  UAudioFrame = CreateScreen<TUAudioFrame>(host);
+  UIntensityFrame = CreateScreen<TUIntensityFrame>(host);
+  UDigitalFrame = CreateScreen<TUDigitalFrame>(host);
+  UDiffFrame = CreateScreen<TUDiffFrame>(host);
+  UMaxHoldFrame = CreateScreen<TUMaxHoldFrame>(host);
 }
 
 template <typename Action>
@@ -23,6 +25,10 @@ void TAnalyzerFrame::ForEachView(Action action) {
   action(*UDigitalFrame, 3);
   action(*UDiffFrame, 6);
   action(*UMaxHoldFrame, 5);
+}
+
+void TAnalyzerFrame::SetHost(const AnalyzerHost& host) {
+  ForEachView([&host](auto& view, int) { view.SetHost(host); });
 }
 
 void TAnalyzerFrame::ShowFrame() {

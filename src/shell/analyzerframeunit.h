@@ -1,14 +1,22 @@
 #pragma once
 
 #include "src/shell/menu_frame.h"
-#include "src/shell/pending_screens.h"
 #include "src/spectrum/uanalyzerframeunit.h"
+#include "src/spectrum/uaudioframeunit.h"
+#include "src/spectrum/udiffframeunit.h"
+#include "src/spectrum/udigitalframeunit.h"
+#include "src/spectrum/uintensityframeunit.h"
+#include "src/spectrum/umaxholdframeunit.h"
 
 // The Analyzer menu: spectrum, intensity, digital, audio, max-hold and
 // difference views.
 class TAnalyzerFrame : public TMenuFrame {
  public:
   explicit TAnalyzerFrame(QWidget* owner);
+
+  // Completes the six views' host once the main window has made the lent
+  // frames and the band overlay.
+  void SetHost(const AnalyzerHost& host);
 
   void ShowFrame() override;
   void HideFrame() override;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "src/search/ufastdetectframeunit.h"
+#include "src/search/umobilframeunit.h"
+#include "src/search/usilentframeunit.h"
 #include "src/shell/menu_frame.h"
-#include "src/shell/pending_screens.h"
 
 class QScrollArea;
 class QTreeWidget;

@@ -2,35 +2,10 @@
 
 #include "platform/core/timer.h"
 #include "platform/ui/image_button.h"
-#include "src/search/lent_volume_control.h"
+#include "src/shell/lent_volume_frame.h"
 #include "src/shell/orvex_iv_unit.h"
-#include "src/spectrum/volumeframeunit.h"
 
 namespace {
-
-// The main window's one volume frame, lent to the fingerprint zoom. It holds
-// nothing of its own: one for the program.
-class LentVolumeFrame final : public LentVolumeControl {
- public:
-  void Borrow(QWidget* screen, int x, int y, std::function<void(std::uint8_t volume)> onChange) override {
-    if (VolumeFrame == nullptr) return;
-    VolumeFrame->move(x, y);
-    VolumeFrame->setParent(screen);
-    VolumeFrame->show();
-    VolumeFrame->Enable();
-    VolumeFrame->Update();
-    VolumeFrame->OnChange = [change = std::move(onChange)](std::uint8_t volume, TVolumeFrame*) {
-      if (change) change(volume);
-    };
-  }
-  void GiveBack() override {
-    if (VolumeFrame == nullptr) return;
-    VolumeFrame->setParent(nullptr);
-    VolumeFrame->hide();
-    VolumeFrame->OnChange = nullptr;
-    VolumeFrame->Disable();
-  }
-};
 
 void StartResizeTimer() {
   if (ResizeTimer != nullptr) ResizeTimer->SetEnabled(true);
@@ -39,9 +14,8 @@ void StartResizeTimer() {
 }  // namespace
 
 TFingerFrame::TFingerFrame(QWidget* owner) : TMenuFrame(owner, "FingerFrame", 6, 5) {
-  static LentVolumeFrame lentVolume;
   UFingerFrame = CreateScreen<TUFingerFrame>();
-  UFingerFrame->VolumeControl = &lentVolume;
+  UFingerFrame->VolumeControl = &LentVolumeFrame::Instance();
   UFingerFrame->StartResizeTimer = StartResizeTimer;
   UFingerCompareFrame = CreateScreen<TUFingerCompareFrame>();
   UFingerCompareFrame->StartResizeTimer = StartResizeTimer;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/ui/image_button.h"
-#include "src/shell/pending_screen.h"
 #include "src/skin/language_skin_tool.h"
 #include "src/shell/settings.h"
 
@@ -46,10 +45,6 @@ void TMenuFrame::UpdateSkin() {
     Image->setPixmap(QPixmap::fromImage(*header));
   }
   for (int k = 1; k <= ButtonCount(); ++k) buttons_[k - 1]->SetPicture(Lang->GetFrameButtonImage(group_, k, k == 1));
-  // The pending screens take their pictures and titles with their menu.
-  for (auto& screen : screens_) {
-    if (auto* pending = dynamic_cast<TPendingScreen*>(screen.get())) pending->UpdateSkin();
-  }
 }
 
 void TMenuFrame::ClearFrameButtonsHighlight() {

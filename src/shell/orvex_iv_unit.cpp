@@ -1,6 +1,9 @@
 #include "src/shell/orvex_iv_unit.h"
 
 #include <QCloseEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QPointer>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +22,7 @@
 #include "src/instrument/inout_iosettings.h"
 #include "src/instrument/threads_base.h"
 #include "src/shell/analyzerframeunit.h"
+#include "src/shell/build_options.h"
 #include "src/shell/autoframeunit.h"
 #include "src/shell/fingerunit.h"
 #include "src/shell/helpframeunit.h"
@@ -31,8 +35,16 @@
 #include "src/shell/splashinunit.h"
 #include "src/shell/splashoutunit.h"
 #include "src/shell/videoframeunit.h"
+#include "src/service/audiotestframeunit.h"
+#include "src/service/ddsuserframeunit.h"
+#include "src/service/filteruserframeunit.h"
+#include "src/service/sweepaframeunit.h"
+#include "src/service/testframeunit.h"
+#include "src/services/instrument_sequence.h"
 #include "src/shell/vlfframeunit.h"
 #include "src/spectrum/freqcontrolframeunit.h"
+#include "src/spectrum/intensitysettingsframeunit.h"
+#include "src/spectrum/testsoundframeunit.h"
 #include "src/spectrum/updownframeunit.h"
 #include "src/spectrum/volumeframeunit.h"
 
@@ -51,12 +63,6 @@ int LinkPulseLevel = 120;
 namespace {
 
 constexpr unsigned kResizeTimerMs = 500;
-// Splash steps for the objects that other units still have to provide:
-// the four test panels, the test frame and its hand-over, the test-sound
-// and intensity-settings frames.
-constexpr int kTestPanelSteps = 4;
-constexpr int kTestFrameSteps = 2;
-constexpr int kPendingSharedFrameSteps = 2;
 
 template <typename T>
 void Free(T*& object) {
@@ -121,7 +127,7 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   Displays = new DisplayList;
   WriteLog("vor Frames...", true);
 
-  for (int i = 0; i < kTestPanelSteps + kTestFrameSteps; ++i) StepStartSplash();
+  CreateServiceFrames();
   MainListView->setParent(DisplayForm);
   CreateMenuFrames();
   CreateSharedControlFrames();
@@ -142,8 +148,8 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   SharedImage->setObjectName("SharedImage");
   SharedImage->hide();
   SharedImage->setEnabled(false);
-  AnalyzerFrame->UAnalyzerFrame->SetHost(AnalyzerHost{
-      this, SharedPanel, SharedImage, [] { ResizeTimer->SetEnabled(true); }, LentControlFrames.get()});
+  AnalyzerFrame->SetHost(AnalyzerHost{this, SharedPanel, SharedImage, [] { ResizeTimer->SetEnabled(true); },
+                                      LentControlFrames.get(), TestSoundFrame, IntensitySettingsFrame});
   StepStartSplash();
 
   WriteLog("vor Test...", true);
@@ -175,6 +181,45 @@ TMainWin::TMainWin(QWidget* owner, const std::string& programFolder) : QWidget(o
   AkkuTimer->SetEnabled(true);
 }
 
+// The service test screen in the frame panel and its four panels in the
+// user panel, all hidden: only the screen's hidden key shows the screen.
+void TMainWin::CreateServiceFrames() {
+  QWidget* panels = UserPanel.Panel;
+  DDSUserFrame = new TDDSUserFrame(panels);
+  DDSUserFrame->hide();
+  StepStartSplash();
+  FilterUserFrame = new TFilterUserFrame(panels);
+  FilterUserFrame->hide();
+  StepStartSplash();
+  SweepAFrame = new TSweepAFrame(panels);
+  SweepAFrame->hide();
+  StepStartSplash();
+  AudioTestFrame = new TAudioTestFrame(panels);
+  AudioTestFrame->hide();
+  StepStartSplash();
+  TestFrame = new TTestFrame(FramePanel.Panel);
+  TestFrame->hide();
+  StepStartSplash();
+  TestFrame->DisplayHost = DisplayForm;
+  TestFrame->DDSPanel = DDSUserFrame;
+  TestFrame->FilterPanel = FilterUserFrame;
+  TestFrame->SweepAPanel = SweepAFrame;
+  TestFrame->AudioPanel = AudioTestFrame;
+  TestFrame->LogListBox = llb;
+  StepStartSplash();
+  auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), this);
+  key->setContext(Qt::ApplicationShortcut);
+  connect(key, &QShortcut::activated, this, [this] { ShowTestFrame(); });
+}
+
+void TMainWin::FreeServiceFrames() {
+  Free(TestFrame);
+  Free(SweepAFrame);
+  Free(DDSUserFrame);
+  Free(FilterUserFrame);
+  Free(AudioTestFrame);
+}
+
 // The frames that the measuring views borrow: kept here without a parent
 // (and so hidden) until a view re-parents one into itself.
 void TMainWin::CreateSharedControlFrames() {
@@ -184,8 +229,11 @@ void TMainWin::CreateSharedControlFrames() {
   StepStartSplash();
   VolumeFrame = new TVolumeFrame;
   StepStartSplash();
+  TestSoundFrame = new TTestSoundFrame;
+  StepStartSplash();
+  IntensitySettingsFrame = new TIntensitySettingsFrame;
+  StepStartSplash();
   LentControlFrames = std::make_unique<SharedControlFrames>(FreqControlFrame, UpDownFrame, VolumeFrame);
-  for (int i = 0; i < kPendingSharedFrameSteps; ++i) StepStartSplash();
 }
 
 void TMainWin::CreateMenuFrames() {
@@ -240,7 +288,7 @@ void TMainWin::OnCreate() {
     StartLinkPolling();
     return;
   }
-  AnalyzerFrame->ShowFrame();
+  if (!BuildSelfTestAtLink && DiagnosticMode == 0) AnalyzerFrame->ShowFrame();
 }
 
 void TMainWin::showEvent(QShowEvent* event) {
@@ -256,6 +304,20 @@ void TMainWin::OnShow() {
 }
 
 void TMainWin::closeEvent(QCloseEvent* event) {
+  // A service run on the main thread lets messages run: the window closes
+  // once it has ended, not under it.
+  if (InstrumentSequence::Busy()) {
+    event->ignore();
+    if (!closeDeferred_) {
+      closeDeferred_ = true;
+      InstrumentSequence::WhenIdle([window = QPointer<TMainWin>(this)] {
+        platform::RunOnMainThread([window] {
+          if (window) window->close();
+        });
+      });
+    }
+    return;
+  }
   if (!closing_) {
     closing_ = true;
     OnClose();
@@ -270,6 +332,7 @@ void TMainWin::OnClose() {
   for (TMenuFrame* menu : measuringMenus) {
     if (menu != nullptr) menu->HideFrame();
   }
+  if (TestFrame != nullptr) TestFrame->StopAll();
 }
 
 void TMainWin::FreeMenuFrames() {
@@ -310,6 +373,7 @@ TMainWin::~TMainWin() {
   Free(SceneTextures);
   Free(Tuning);
   Free(RangeDefs);
+  FreeDiagnosticImages();
   if (Hardware != nullptr && !workerLeft) Hardware->SetSerialLine(false);
   Free(Lang);
   TestMesh.reset();
@@ -327,7 +391,10 @@ TMainWin::~TMainWin() {
   Free(UpDownFrame);
   Free(FreqControlFrame);
   FreeMenuFrames();
+  FreeServiceFrames();
   Free(VolumeFrame);
+  Free(TestSoundFrame);
+  Free(IntensitySettingsFrame);
   LentControlFrames.reset();
   Free(Displays);
   if (!workerLeft) Free(Hardware);

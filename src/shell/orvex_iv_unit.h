@@ -19,8 +19,14 @@ class QLabel;
 class QListWidget;
 class QScrollArea;
 class QTreeWidget;
+class DiagnosticModes;
 class TAnalyzerFrame;
+class TAudioTestFrame;
 class TAutoFrame;
+class TDDSUserFrame;
+class TFilterUserFrame;
+class TSweepAFrame;
+class TTestFrame;
 class TFingerFrame;
 class THelpFrame;
 class TLocateFrame;
@@ -110,6 +116,18 @@ class TMainWin : public QWidget {
   void HideModeFrames();
   void OnMainButClick(platform::ImageButton& sender);
 
+  // The service test screen: shown in the frame panel by its hidden key
+  // (Ctrl+Shift+T), hidden with the menus.
+  void ShowTestFrame();
+  // The production test and the diagnostic modes, reached only when the
+  // program is built with them (ORVEX_SELF_TEST_AT_LINK, ORVEX_DIAGNOSTIC_MODE).
+  bool RunSelfTest();
+  void AddStatusRow(const std::string& status, const std::string& moduleName, const std::string& part,
+                    const std::string& address, const std::string& current, const std::string& nominal,
+                    const std::string& info);
+  void RunDiagnostics();
+  void FreeDiagnosticImages();
+
   // The nine menu frames in button order.
   std::array<TMenuFrame*, 9> MenuFrames() const;
 
@@ -148,6 +166,15 @@ class TMainWin : public QWidget {
   THelpFrame* HelpFrame = nullptr;
   std::unique_ptr<ZTextureList> TestTextures;
   std::unique_ptr<ZMesh> TestMesh;
+  // The service test screen and its four panels.
+  TDDSUserFrame* DDSUserFrame = nullptr;
+  TFilterUserFrame* FilterUserFrame = nullptr;
+  TSweepAFrame* SweepAFrame = nullptr;
+  TAudioTestFrame* AudioTestFrame = nullptr;
+  TTestFrame* TestFrame = nullptr;
+  // Set when the link-up's module self-test ran (only in a build with it).
+  bool SelfTestFailed = false;
+  std::shared_ptr<DiagnosticModes> Diagnostics;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -159,6 +186,8 @@ class TMainWin : public QWidget {
   void CreateComponents();
   SkinPanel CreateSkinPanel(const char* name);
   void CreateSharedControlFrames();
+  void CreateServiceFrames();
+  void FreeServiceFrames();
   void CreateMenuFrames();
   void FreeMenuFrames();
   void ForwardMouse(int x, int y, const std::function<void(TMenuFrame&, int, int)>& call);
@@ -166,6 +195,7 @@ class TMainWin : public QWidget {
 
   std::unique_ptr<platform::ApplicationWheelFilter> wheelFilter_;
   bool closing_ = false;
+  bool closeDeferred_ = false;
 };
 
 // The main window while it exists.

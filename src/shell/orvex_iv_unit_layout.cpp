@@ -22,6 +22,11 @@
 #include "src/shell/orvex_iv_unit.h"
 #include "src/shell/settingframeunit.h"
 #include "src/shell/vlfframeunit.h"
+#include "src/service/audiotestframeunit.h"
+#include "src/service/ddsuserframeunit.h"
+#include "src/service/filteruserframeunit.h"
+#include "src/service/sweepaframeunit.h"
+#include "src/service/testframeunit.h"
 
 namespace {
 
@@ -76,6 +81,9 @@ void TMainWin::LayoutPanels() {
   if (AutoFrame != nullptr) FitInto(AutoFrame->FastDetectFrame, host);
   if (VlfFrame != nullptr) FitInto(VlfFrame->UVLFSpectFrame, host);
   if (SettingFrame != nullptr) FitInto(SettingFrame->SelfCheckFrame, host);
+  if (TestFrame != nullptr) FitInto(TestFrame, *FramePanel.Panel);
+  for (QWidget* panel : std::array<QWidget*, 4>{DDSUserFrame, FilterUserFrame, SweepAFrame, AudioTestFrame})
+    FitInto(panel, host);
   StatusView->setGeometry(0, 0, DisplayPanel->width(), DisplayPanel->height());
 }
 
@@ -150,8 +158,8 @@ void TMainWin::OnDisplayFormMouseMove(int shift, int x, int y) {
 }
 
 void TMainWin::OnAppEventMessage(int wheelDelta) {
-  // While the sweep test runs (state 5) the wheel also zooms its display;
-  // that joins here with the service test frame.
+  // While the A-mode sweep test runs (state 5) the wheel zooms it.
+  if (TestFrame != nullptr) TestFrame->OnWheel(wheelDelta);
   if (AnalyzerFrame != nullptr) AnalyzerFrame->OnWheel(wheelDelta);
   if (VlfFrame != nullptr) VlfFrame->OnWheel(wheelDelta);
 }

@@ -10,7 +10,9 @@
 #include "src/instrument/inout_iocontrol.h"
 #include "src/services/instrument_sequence.h"
 #include "src/services/log.h"
+#include "src/shell/build_options.h"
 #include "src/shell/orvex_iv_unit.h"
+#include "src/service/testframeunit.h"
 
 namespace {
 
@@ -82,6 +84,12 @@ void TMainWin::InitHardware() {
   if (!hardware.IsPresent() || !hardware.Init() || !hardware.SetSerialLine(true)) return fail();
   platform::Sleep(kStartSequenceWaitMs);
   if (!hardware.ParInit(kParallelMode)) return fail();
+#if ORVEX_BUILD_SELF_TEST_AT_LINK
+  // The production test takes the place of the modules' set-up.
+  RunSelfTest();
+  SelfTestFailed = true;
+  return;
+#endif
   for (int dds = 0; dds < kDdsCount; ++dds) {
     if (!hardware.ResetDds(static_cast<std::uint8_t>(dds))) return fail();
   }
@@ -110,8 +118,9 @@ void TMainWin::ShowLinkUpInfo() {
 }
 
 void TMainWin::RestartTestView() {
-  // The test frame's running test starts again here (AD displays at state 1,
-  // the filter check at state 3) once the service frames are built.
+  if (TestFrame == nullptr) return;
+  if (MeasureState == 1) TestFrame->StartADDisplays();
+  if (MeasureState == 3) TestFrame->StartFilterCheck(0, 0);
 }
 
 void TMainWin::OnNoLinkUpTimer() {

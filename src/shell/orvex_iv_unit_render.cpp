@@ -5,6 +5,7 @@
 #include "src/display/display_list.h"
 #include "src/instrument/device_state.h"
 #include "src/shell/autoframeunit.h"
+#include "src/shell/build_options.h"
 #include "src/shell/fingerunit.h"
 #include "src/shell/orvex_iv_unit.h"
 #include "src/shell/splashoutunit.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr unsigned kRenderPauseMs = 10;
 constexpr unsigned kEndSplashMs = 3000;
+[[maybe_unused]] constexpr unsigned kSelfTestPauseMs = 1000;
 
 }  // namespace
 
@@ -24,6 +26,21 @@ void TMainWin::OnIdleRender(bool& done) {
 
 bool TMainWin::RenderPass() {
   if (XBase == nullptr || closing_) return false;
+#if ORVEX_DIAGNOSTIC_MODE
+  if (DisplayForm != nullptr) DisplayForm->hide();
+  RunDiagnostics();
+  platform::ProcessMessages();
+#endif
+#if ORVEX_BUILD_SELF_TEST_AT_LINK
+  // The production test repeats while the window lives; nothing is drawn.
+  if (SelfTestFailed) {
+    if (DisplayForm != nullptr) DisplayForm->hide();
+    RunSelfTest();
+    platform::ProcessMessages();
+    platform::Sleep(kSelfTestPauseMs);
+    return false;
+  }
+#endif
   XBase->BeginScene();
   if (!DeviceOk) {
     ShutdownWithSplash();

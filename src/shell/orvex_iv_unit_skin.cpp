@@ -9,7 +9,9 @@
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/orvex_iv_unit.h"
-
+#include "src/shell/settingframeunit.h"
+#include "src/service/testframeunit.h"
+#include "src/services/instrument_sequence.h"
 #include "src/spectrum/freqcontrolframeunit.h"
 
 namespace {
@@ -41,6 +43,8 @@ void TMainWin::InitSkin() {
   for (TMenuFrame* menu : MenuFrames()) {
     if (menu != nullptr) menu->UpdateSkin();
   }
+  if (SettingFrame != nullptr) SettingFrame->SelfCheckFrame->UpdateSkin();
+  if (TestFrame != nullptr) TestFrame->UpdateSkin();
   if (FreqControlFrame != nullptr) FreqControlFrame->Update();
   LayoutBatteryGauge();
 }
@@ -81,6 +85,21 @@ void TMainWin::HideModeFrames() {
   for (TMenuFrame* menu : MenuFrames()) {
     if (menu != nullptr) menu->HideFrame();
   }
+  if (TestFrame != nullptr && !TestFrame->isHidden()) {
+    TestFrame->StopAll();
+    TestFrame->hide();
+  }
+}
+
+void TMainWin::ShowTestFrame() {
+  if (TestFrame == nullptr || InstrumentSequence::Busy()) return;
+  HideModeFrames();
+  if (Lang != nullptr) {
+    for (int k = 1; k <= 9; ++k) MainBut[k - 1]->SetPicture(Lang->GetMainButtonBitmap(k, false));
+  }
+  TestFrame->setGeometry(FramePanel.Panel->rect());
+  TestFrame->show();
+  TestFrame->raise();
 }
 
 void TMainWin::OnMainButClick(platform::ImageButton& sender) {

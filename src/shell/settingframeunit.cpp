@@ -3,9 +3,15 @@
 #include "platform/gfx/view.h"
 #include "platform/ui/image_button.h"
 #include "src/shell/orvex_iv_unit.h"
+#include "src/search/usonarframeunit.h"
 
 TSettingFrame::TSettingFrame(QWidget* owner) : TMenuFrame(owner, "SettingFrame", 8, 5) {
   SelfCheckFrame = CreateScreen<TSelfCheckFrame>();
+  SelfCheckFrame->MainActionPanel = MainActionPanel;
+  SelfCheckFrame->MainFramePanel = MainFramePanel;
+  SelfCheckFrame->OnUnlock = [] {
+    if (SonarFrame != nullptr) SonarFrame->ShowSetup();
+  };
   for (int k = 3; k <= 5; ++k) Button(k)->hide();
 }
 

@@ -3,7 +3,7 @@
 #include "src/shell/menu_frame.h"
 #include "src/skin/language_skin_tool.h"
 #include "src/shell/settings.h"
-#include "src/shell/pending_screens.h"
+#include "src/service/selfcheckframeunit.h"
 
 // The Settings menu: button 1 the settings window, button 2 the hardware
 // self-check page; buttons 3 to 5 hidden.

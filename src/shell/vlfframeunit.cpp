@@ -2,14 +2,23 @@
 
 #include "platform/core/timer.h"
 #include "platform/ui/image_button.h"
+#include "src/shell/lent_volume_frame.h"
 #include "src/shell/orvex_iv_unit.h"
+
+namespace {
+
+void StartResizeTimer() {
+  if (ResizeTimer != nullptr) ResizeTimer->SetEnabled(true);
+}
+
+}  // namespace
 
 TVlfFrame::TVlfFrame(QWidget* owner) : TMenuFrame(owner, "VlfFrame", 4, 4) {
   UVLFSpectFrame = CreateScreen<TUVLFSpectFrame>();
+  UVLFSpectFrame->VolumeControl = &LentVolumeFrame::Instance();
+  UVLFSpectFrame->StartResizeTimer = StartResizeTimer;
   UVLFSonarFrame = CreateScreen<TUVLFSonarFrame>();
-  UVLFSonarFrame->StartResizeTimer = [] {
-    if (ResizeTimer != nullptr) ResizeTimer->SetEnabled(true);
-  };
+  UVLFSonarFrame->StartResizeTimer = StartResizeTimer;
   Button(2)->setEnabled(false);
   Button(3)->setEnabled(false);
 }

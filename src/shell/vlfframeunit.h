@@ -1,8 +1,8 @@
 #pragma once
 
 #include "src/search/uvlfsonarframeunit.h"
+#include "src/search/uvlfspectframeunit.h"
 #include "src/shell/menu_frame.h"
-#include "src/shell/pending_screens.h"
 
 // The VLF menu: the VLF spectrum and the VLF sonar; buttons 2 and 3 are
 // disabled.

@@ -48,13 +48,7 @@ void PrepareControlFrame(QWidget& frame, int width, int height) {
 }
 
 void SetFrameColors(QWidget& widget, std::int32_t background, std::int32_t text) {
-  QPalette palette = widget.palette();
-  palette.setColor(QPalette::Window, platform::QColorFromBgr(background));
-  palette.setColor(QPalette::Base, platform::QColorFromBgr(background));
-  palette.setColor(QPalette::WindowText, platform::QColorFromBgr(text));
-  palette.setColor(QPalette::Text, platform::QColorFromBgr(text));
-  widget.setPalette(palette);
-  widget.setAutoFillBackground(true);
+  platform::SetBgrColors(widget, background, text);
 }
 
 void SetFrameTextColor(QWidget& widget, std::int32_t text) {
@@ -91,23 +85,17 @@ void FramePicture::mouseMoveEvent(QMouseEvent* event) {
   if (OnMouseMove) OnMouseMove(*event);
 }
 
-FrameButtonPanel::FrameButtonPanel(QWidget* parent, const QString& caption) : QLabel(caption, parent) {
-  setAlignment(Qt::AlignCenter);
-  SetPressed(false);
-}
+FrameButtonPanel::FrameButtonPanel(QWidget* parent, const QString& caption)
+    : platform::PanelButton(parent, caption, kButtonTextColor) {}
 
-void FrameButtonPanel::SetPressed(bool pressed) {
-  SetFrameColors(*this, pressed ? kButtonPressedColor : kButtonColor, kButtonTextColor);
-}
-
-void FrameButtonPanel::mousePressEvent(QMouseEvent*) {
-  SetPressed(true);
-  if (OnMouseDown) OnMouseDown();
-}
-
-void FrameButtonPanel::mouseReleaseEvent(QMouseEvent*) {
-  SetPressed(false);
-  if (OnMouseUp) OnMouseUp();
+FrameButtonPanel* CreateViewButton(QWidget* parent, const QString& caption, const QRect& place, int pixels) {
+  auto* button = new FrameButtonPanel(parent, caption);
+  button->setGeometry(place);
+  QFont font("Arial");
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  button->setFont(font);
+  return button;
 }
 
 }  // namespace spectrum

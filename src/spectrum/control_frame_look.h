@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/panel_button.h"
+
 class QMouseEvent;
 
 // The look that the small control frames share: their colours, the grey
@@ -66,21 +68,14 @@ class FramePicture : public QLabel {
   void mouseMoveEvent(QMouseEvent* event) override;
 };
 
-// A button made of a panel: normal colour, the pressed colour while the
-// mouse is down on it, a centred caption in the button text colour. Which
-// mouse button was used is not examined.
-class FrameButtonPanel : public QLabel {
+// A button made of a panel in the frames' look (platform::PanelButton with
+// the button text colour).
+class FrameButtonPanel : public platform::PanelButton {
  public:
   FrameButtonPanel(QWidget* parent, const QString& caption);
-
-  void SetPressed(bool pressed);
-
-  std::function<void()> OnMouseDown;
-  std::function<void()> OnMouseUp;
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+// A button panel of a view's own control strip: bold Arial of `pixels`.
+FrameButtonPanel* CreateViewButton(QWidget* parent, const QString& caption, const QRect& place, int pixels);
 
 }  // namespace spectrum

@@ -9,32 +9,30 @@ namespace {
 constexpr int kFrequencyX = 8, kUpDownX = 420, kVolumeX = 590, kFramesY = 8;
 // Far enough to park the volume knob at its left end (volume 0).
 constexpr int kParkVolume = -300;
+}  // namespace
 
-// Re-parents a borrowed frame into `view` at (x, y) and shows it.
-void Lend(QWidget& frame, QWidget* view, int x, int y) {
+void LendFrame(QWidget& frame, QWidget* view, int x, int y) {
   frame.move(x, y);
   frame.setParent(view);
   frame.show();
 }
 
-// Takes a frame back out of the view: no parent, hidden.
-void TakeBack(QWidget& frame) {
+void TakeBackFrame(QWidget& frame) {
   frame.setParent(nullptr);
   frame.hide();
 }
-}  // namespace
 
 SharedControlFrames::SharedControlFrames(TFreqControlFrame* frequency, TUpDownFrame* upDown, TVolumeFrame* volume)
     : frequency_(frequency), upDown_(upDown), volume_(volume) {}
 
 void SharedControlFrames::Borrow(QWidget* view, const Callbacks& callbacks) {
-  Lend(*frequency_, view, kFrequencyX, kFramesY);
+  LendFrame(*frequency_, view, kFrequencyX, kFramesY);
   frequency_->OnChange = callbacks.OnFreqChange;
   frequency_->Enable();
-  Lend(*upDown_, view, kUpDownX, kFramesY);
+  LendFrame(*upDown_, view, kUpDownX, kFramesY);
   upDown_->OnUpDown = callbacks.OnUpDown;
   upDown_->EnableButtons();
-  Lend(*volume_, view, kVolumeX, kFramesY);
+  LendFrame(*volume_, view, kVolumeX, kFramesY);
   volume_->Enable();
   volume_->Update();
   volume_->OnChange = [change = callbacks.OnVolumeChange](std::uint8_t volume, TVolumeFrame*) {
@@ -42,13 +40,13 @@ void SharedControlFrames::Borrow(QWidget* view, const Callbacks& callbacks) {
   };
 }
 
-void SharedControlFrames::GiveBack() {
-  TakeBack(*frequency_);
+void SharedControlFrames::GiveBack(bool parkVolume) {
+  TakeBackFrame(*frequency_);
   frequency_->Disable();
-  TakeBack(*upDown_);
+  TakeBackFrame(*upDown_);
   upDown_->DisableButtons();
-  volume_->MoveSlider(kParkVolume);
-  TakeBack(*volume_);
+  if (parkVolume) volume_->MoveSlider(kParkVolume);
+  TakeBackFrame(*volume_);
   volume_->OnChange = nullptr;
   volume_->Disable();
 }
@@ -58,6 +56,7 @@ double SharedControlFrames::Span() const { return frequency_->Span; }
 double SharedControlFrames::Start() const { return frequency_->Start; }
 double SharedControlFrames::Stop() const { return frequency_->Stop; }
 double SharedControlFrames::MaxFrequency() const { return frequency_->MaxFrequency; }
+void SharedControlFrames::SetRange(bool limited) { frequency_->SetRange(limited); }
 void SharedControlFrames::SetCenter(double mhz) { frequency_->SetCenter(mhz); }
 bool SharedControlFrames::CenterAt(double mhz) { return frequency_->CenterAt(mhz); }
 void SharedControlFrames::SetSpan(double mhz) { frequency_->SetSpan(mhz); }

@@ -23,10 +23,11 @@ class AnalyzerControls {
   // Re-parents the frames into `view` (frequency (8, 8), up/down (420, 8),
   // volume (590, 8)), shows and enables them and installs the callbacks.
   virtual void Borrow(QWidget* view, const Callbacks& callbacks) = 0;
-  // Parks the volume at 0 (reported once more), clears its callback,
-  // un-parents, hides and disables the frames. The frequency and up/down
-  // callbacks stay until the next view replaces them.
-  virtual void GiveBack() = 0;
+  // Un-parents, hides and disables the frames and clears the volume's
+  // callback; with `parkVolume` the volume goes to 0 first (reported once
+  // more). The frequency and up/down callbacks stay until the next view
+  // replaces them.
+  virtual void GiveBack(bool parkVolume) = 0;
 
   // The frequency window in MHz.
   virtual double Center() const = 0;
@@ -34,6 +35,8 @@ class AnalyzerControls {
   virtual double Start() const = 0;
   virtual double Stop() const = 0;
   virtual double MaxFrequency() const = 0;
+  // Highest frequency and span 5000 MHz when limited, else 15000 MHz.
+  virtual void SetRange(bool limited) = 0;
   virtual void SetCenter(double mhz) = 0;
   // A jump to a peak (TFreqControlFrame::CenterAt); true when the centre moved.
   virtual bool CenterAt(double mhz) = 0;
@@ -49,6 +52,11 @@ class AnalyzerControls {
   virtual std::uint8_t Volume() const = 0;
 };
 
+// Re-parents a lent frame into `view` at (x, y) and shows it.
+void LendFrame(QWidget& frame, QWidget* view, int x, int y);
+// Takes a lent frame back out of the view: no parent, hidden.
+void TakeBackFrame(QWidget& frame);
+
 class TFreqControlFrame;
 class TUpDownFrame;
 class TVolumeFrame;
@@ -61,13 +69,14 @@ class SharedControlFrames : public AnalyzerControls {
   SharedControlFrames(TFreqControlFrame* frequency, TUpDownFrame* upDown, TVolumeFrame* volume);
 
   void Borrow(QWidget* view, const Callbacks& callbacks) override;
-  void GiveBack() override;
+  void GiveBack(bool parkVolume) override;
 
   double Center() const override;
   double Span() const override;
   double Start() const override;
   double Stop() const override;
   double MaxFrequency() const override;
+  void SetRange(bool limited) override;
   void SetCenter(double mhz) override;
   bool CenterAt(double mhz) override;
   void SetSpan(double mhz) override;

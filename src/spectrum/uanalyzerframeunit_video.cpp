@@ -12,29 +12,18 @@
 namespace {
 constexpr int kPanelWidth = 187, kPanelHeight = 141;
 constexpr int kHostX = 13, kHostY = 10, kHostWidth = 160, kHostHeight = 120;
-
-spectrum::FrameButtonPanel* CreateVideoButton(QWidget* parent, const QString& caption, const QRect& place,
-                                              int pixelSize) {
-  auto* button = new spectrum::FrameButtonPanel(parent, caption);
-  button->setGeometry(place);
-  QFont font("Arial");
-  font.setPixelSize(pixelSize);
-  font.setBold(true);
-  button->setFont(font);
-  return button;
-}
 }  // namespace
 
 void TUAnalyzerFrame::CreateVideoObjects() {
-  Panel1 = CreateVideoButton(this, "Video On", QRect(884, 12, 145, 37), 19);
+  Panel1 = spectrum::CreateViewButton(this, "Video On", QRect(884, 12, 145, 37), 19);
   Panel1->OnMouseDown = [this] { OnVideoButMouseDown(); };
   Panel1->OnMouseUp = [this] { OnVideoButMouseUp(); };
-  Panel2 = CreateVideoButton(this, QString::fromUtf8("Quelle wählen"), QRect(884, 56, 145, 29), 16);
+  Panel2 = spectrum::CreateViewButton(this, QString::fromUtf8("Quelle wählen"), QRect(884, 56, 145, 29), 16);
   Panel2->OnMouseDown = [this] { OnVideoSrcButMouseDown(); };
   Panel2->OnMouseUp = [this] { OnVideoSrcButMouseUp(); };
   Panel2->hide();
 
-  VideoPanel = new QFrame(host_.MainWindow);
+  VideoPanel = new QFrame(Host().MainWindow);
   VideoPanel->resize(kPanelWidth, kPanelHeight);
   VideoPanel->hide();
   VideoImage = new QLabel(VideoPanel);

@@ -10,6 +10,7 @@
 #include "platform/ui/image_button.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/vlfframeunit.h"
+#include "src/spectrum/freqcontrolframeunit.h"
 #include "tests/gui_shell/main_window_fixture.h"
 #include "tests/support/pump_until.h"
 
@@ -48,9 +49,12 @@ TEST_F(MainWindowTest, MousePositionsReachTheViewsIn1024By768) {
   ShowIntensityView();
   QTest::mousePress(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
-  const auto* view = window_->AnalyzerFrame->UIntensityFrame;
-  EXPECT_EQ(view->MousePresses, 1);
-  EXPECT_EQ(view->LastPress, QPoint(417 * 1024 / 834, 231 * 768 / 463));
+  EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->DragStartX, 417 * 1024 / 834);
+
+  window_->MainBut[3]->Click();
+  QTest::mousePress(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(DisplayForm, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->DragStartX, 417 * 1024 / 834);
 }
 
 void TurnWheel(QWidget& over, int angle) {
@@ -61,9 +65,10 @@ void TurnWheel(QWidget& over, int angle) {
   QGuiApplication::sendEvent(window, &wheel);
 }
 
+// The intensity view steps the shared span once per notch, from 1000 MHz.
 struct WheelCase {
   int angle;
-  int notches;
+  double span;
 };
 
 void PrintTo(const WheelCase& value, std::ostream* out) { *out << "angle " << value.angle; }
@@ -73,28 +78,30 @@ class WheelTest : public MainWindowTest, public testing::WithParamInterface<Whee
 TEST_P(WheelTest, ReachesTheShownViewOncePerNotch) {
   StartWindow();
   ShowIntensityView();
+  ASSERT_DOUBLE_EQ(FreqControlFrame->Span, 1000);
   TurnWheel(*DisplayForm, GetParam().angle);
-  EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->WheelNotches, GetParam().notches);
-  EXPECT_EQ(window_->AnalyzerFrame->UDigitalFrame->WheelNotches, 0);
+  // The views that are not shown take nothing: each would step it again.
+  EXPECT_DOUBLE_EQ(FreqControlFrame->Span, GetParam().span);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, WheelTest,
-                         testing::Values(WheelCase{120, 1}, WheelCase{-120, 1}, WheelCase{240, 2}, WheelCase{60, 0}));
+                         testing::Values(WheelCase{120, 2000}, WheelCase{-120, 500}, WheelCase{240, 5000},
+                                         WheelCase{60, 1000}));
 
 TEST_F(MainWindowTest, HalfNotchesAddUp) {
   StartWindow();
   ShowIntensityView();
   TurnWheel(*DisplayForm, 60);
   TurnWheel(*DisplayForm, 60);
-  EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->WheelNotches, 1);
+  EXPECT_DOUBLE_EQ(FreqControlFrame->Span, 2000);
 }
 
 TEST_F(MainWindowTest, TheWheelReachesTheVlfSpectrum) {
   StartWindow();
   window_->MainBut[3]->Click();
+  ASSERT_EQ(window_->VlfFrame->UVLFSpectFrame->VlfSpan, 5e6);
   TurnWheel(*DisplayForm, -120);
-  EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->WheelNotches, 1);
-  EXPECT_EQ(window_->AnalyzerFrame->UIntensityFrame->WheelNotches, 0);
+  EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->VlfSpan, 2e6);
 }
 
 TEST_F(MainWindowTest, TheSettingsWindowCoversTheDisplayArea) {
@@ -130,7 +137,9 @@ TEST_F(MainWindowTest, ALeftClickOnTheVersionPanelNearlyFillsTheScreen) {
 TEST_F(MainWindowTest, EnteringAViewResizesTheViewsOnceAfterHalfASecond) {
   StartWindow();
   ASSERT_TRUE(testsupport::PumpUntil([] { return !ResizeTimer->Enabled(); }, 10000));
-  window_->AnalyzerFrame->Button(2)->Click();
+  // The sonar screen's Enter lets no messages run after it started the
+  // timer, so the timer is still waiting when the click returns.
+  window_->MainBut[2]->Click();
   EXPECT_TRUE(ResizeTimer->Enabled());
   EXPECT_TRUE(testsupport::PumpUntil([] { return !ResizeTimer->Enabled(); }, 10000));
 }

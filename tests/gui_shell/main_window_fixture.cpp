@@ -36,7 +36,9 @@ void MainWindowTest::LoadScene(const std::string& sceneText) { simtest::LoadTest
 void MainWindowTest::StartWindow(bool linked) {
   window_ = TMainWin::Create(nullptr, folder_.Path());
   window_->show();
-  if (linked) ASSERT_TRUE(testsupport::PumpUntil([] { return DeviceOk.load(); }, kLinkTimeoutMs));
+  if (linked) {
+    ASSERT_TRUE(testsupport::PumpUntil([] { return DeviceOk.load(); }, kLinkTimeoutMs));
+  }
   testsupport::PumpUntil([this] { return window_->isVisible(); });
 }
 

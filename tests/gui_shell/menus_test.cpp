@@ -1,23 +1,37 @@
 // The main buttons switch the menus: the shown measuring frame leaves
 // before the next one enters.
 #include <QEvent>
-#include <QLabel>
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/image_button.h"
-#include "src/search/ufastdetectframeunit.h"
+#include "src/instrument/device_state.h"
 #include "src/search/locate_screen.h"
+#include "src/search/ufastdetectframeunit.h"
 #include "src/search/ufingerframeunit.h"
+#include "src/search/umobilframeunit.h"
+#include "src/search/usilentframeunit.h"
+#include "src/search/uvlfspectframeunit.h"
 #include "src/shell/analyzerframeunit.h"
-#include "src/services/iniservice.h"
+#include "src/shell/autoframeunit.h"
+#include "src/shell/vlfframeunit.h"
 #include "src/shell/menu_frame.h"
-#include "src/shell/pending_screen.h"
 #include "tests/gui_shell/main_window_fixture.h"
 
 namespace guishell {
 namespace {
+
+template <typename... Screen>
+bool IsOneOf(QWidget* widget) {
+  return ((dynamic_cast<Screen*>(widget) != nullptr) || ...);
+}
+
+// The measuring frames the menus show.
+bool IsMeasuringFrame(QWidget* widget) {
+  return IsOneOf<AnalyzerView, TFastDetectFrame, TUFingerFrame, TLocateScreen, TUVLFSpectFrame,
+                 TMobilFrame, TUSilentFrame>(widget);
+}
 
 // Records "enter NAME" and "leave NAME" as the measuring frames are shown
 // and hidden.
@@ -25,9 +39,7 @@ class ScreenRecorder : public QObject {
  public:
   explicit ScreenRecorder(TMainWin& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-      if (dynamic_cast<TPendingScreen*>(widget) != nullptr || dynamic_cast<TUAnalyzerFrame*>(widget) != nullptr ||
-          dynamic_cast<TFastDetectFrame*>(widget) != nullptr || dynamic_cast<TUFingerFrame*>(widget) != nullptr ||
-          dynamic_cast<TLocateScreen*>(widget) != nullptr) {
+      if (IsMeasuringFrame(widget)) {
         widget->installEventFilter(this);
       }
     }
@@ -82,12 +94,85 @@ TEST_F(MainWindowTest, AFrameButtonMakesTheShownViewLeaveFirst) {
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"leave UIntensityFrame", "enter UDigitalFrame"}));
 }
 
+// Counts, whenever an analyzer view is shown, the views that have a worker
+// at that moment.
+class WorkersAtEnter : public QObject {
+ public:
+  explicit WorkersAtEnter(std::vector<AnalyzerView*> views) : views_(std::move(views)) {
+    for (AnalyzerView* view : views_) view->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent) counts.push_back(Running());
+    return false;
+  }
+  int Running() const {
+    int running = 0;
+    for (const AnalyzerView* view : views_) running += view->NarrowRunning() || view->WideRunning();
+    return running;
+  }
+  std::vector<int> counts;
+
+ private:
+  std::vector<AnalyzerView*> views_;
+};
+
+TEST_F(MainWindowTest, TheSixAnalyzerViewsTakeTurnsWithOneWorkerAtATime) {
+  StartWindow();
+  TAnalyzerFrame& menu = *window_->AnalyzerFrame;
+  // The views in the order of the menu's buttons.
+  const std::vector<AnalyzerView*> views{menu.UAnalyzerFrame, menu.UIntensityFrame, menu.UDigitalFrame,
+                                         menu.UAudioFrame,    menu.UMaxHoldFrame,    menu.UDiffFrame};
+  ScreenRecorder recorder(*window_);
+  WorkersAtEnter workers(views);
+  const int buttons[] = {2, 3, 4, 5, 6, 1, 6, 4, 2};
+  std::vector<std::string> expected;
+  int shown = 1;
+  for (const int k : buttons) {
+    SCOPED_TRACE(k);
+    menu.Button(k)->Click();
+    expected.push_back("leave " + views[shown - 1]->objectName().toStdString());
+    expected.push_back("enter " + views[k - 1]->objectName().toStdString());
+    shown = k;
+    for (int v = 1; v <= 6; ++v) {
+      EXPECT_EQ(views[v - 1]->IsEntered(), v == k) << v;
+      EXPECT_EQ(views[v - 1]->NarrowRunning() || views[v - 1]->WideRunning(), v == k) << v;
+    }
+  }
+  EXPECT_EQ(recorder.events, expected);
+  // Each view came up after the one before had stopped its worker.
+  EXPECT_EQ(workers.counts, std::vector<int>(std::size(buttons), 0));
+  EXPECT_TRUE(DeviceOk.load());
+}
+
 TEST_F(MainWindowTest, ThePressedAnalyzerButtonEntersItsViewAgain) {
   StartWindow();
   ScreenRecorder recorder(*window_);
   window_->AnalyzerFrame->Button(1)->Click();
   EXPECT_TRUE(recorder.events.empty());
   EXPECT_TRUE(window_->AnalyzerFrame->UAnalyzerFrame->isVisible());
+}
+
+TEST_F(MainWindowTest, AutoMenuSwitchesBetweenFastDetectionAndTheMobileBands) {
+  StartWindow();
+  window_->MainBut[1]->Click();
+  ScreenRecorder recorder(*window_);
+  window_->AutoFrame->Button(4)->Click();
+  window_->AutoFrame->Button(1)->Click();
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"leave FastDetectFrame", "enter MobilFrame",
+                                                       "leave MobilFrame", "enter FastDetectFrame"}));
+  EXPECT_EQ(window_->AutoFrame->MobilFrame->Worker, nullptr);
+}
+
+TEST_F(MainWindowTest, VlfMenuSwitchesBetweenTheSpectrumAndTheSonar) {
+  StartWindow();
+  window_->MainBut[3]->Click();
+  ScreenRecorder recorder(*window_);
+  window_->VlfFrame->Button(4)->Click();
+  EXPECT_EQ(window_->VlfFrame->UVLFSpectFrame->SweepThread, nullptr);
+  window_->VlfFrame->Button(1)->Click();
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"leave UVLFSpectFrame", "enter UVLFSonarFrame",
+                                                       "leave UVLFSonarFrame", "enter UVLFSpectFrame"}));
+  EXPECT_EQ(window_->VlfFrame->UVLFSonarFrame->Worker, nullptr);
 }
 
 TEST_F(MainWindowTest, DisabledAndHiddenFrameButtonsRaiseNoClick) {
@@ -100,27 +185,6 @@ TEST_F(MainWindowTest, DisabledAndHiddenFrameButtonsRaiseNoClick) {
   recorder.events.clear();
   window_->MenuFrames()[5]->Button(2)->Click();
   EXPECT_TRUE(recorder.events.empty());
-}
-
-}  // namespace
-}  // namespace guishell
-
-namespace guishell {
-namespace {
-
-bool ShowsText(const QWidget& widget, const QString& text) {
-  for (const QLabel* label : widget.findChildren<QLabel*>()) {
-    if (label->text() == text) return true;
-  }
-  return false;
-}
-
-TEST_F(MainWindowTest, ALanguageChangeRetitlesTheViews) {
-  StartWindow();
-  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UIntensityFrame, "Intensity"));
-  Ini->SetLanguageNumber(1);
-  window_->OnSettingsSkinChange();
-  EXPECT_TRUE(ShowsText(*window_->AnalyzerFrame->UIntensityFrame, "Intensität"));
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ struct DropCase {
   bool kept;
 };
 
+void PrintTo(const DropCase& value, std::ostream* out) { *out << value.name; }
+
 class DropTest : public testing::TestWithParam<DropCase> {};
 
 TEST_P(DropTest, ACoarseCandidateLeavesWhenAFinerOneLiesWithinItsReach) {
@@ -109,6 +111,8 @@ struct HarmonicCase {
   std::vector<std::string> transmitters;
 };
 
+void PrintTo(const HarmonicCase& value, std::ostream* out) { *out << value.name; }
+
 class HarmonicTest : public testing::TestWithParam<HarmonicCase> {};
 
 TEST_P(HarmonicTest, ConfirmedFineCandidatesBecomeTransmittersWithTheirHarmonics) {
@@ -145,6 +149,8 @@ struct GroupCase {
   std::vector<double> fine;  // confirmed, MHz
   std::vector<std::vector<double>> groups;
 };
+
+void PrintTo(const GroupCase& value, std::ostream* out) { *out << value.name; }
 
 class GroupTest : public testing::TestWithParam<GroupCase> {};
 

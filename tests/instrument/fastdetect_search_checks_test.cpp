@@ -14,6 +14,7 @@
 #include "platform/core/event.h"
 #include "platform/core/thread.h"
 #include "src/instrument/buffers_normal.h"
+#include "src/instrument/buffers_search_tones.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads_fastdetect_result.h"
 #include "src/instrument/threads_fastdetect_search.h"
@@ -25,7 +26,7 @@ namespace {
 using testsupport::Bytes;
 using Samples = std::vector<std::uint16_t>;
 
-constexpr int kSegment = FastDetectSearchThread::kToneSamples;
+constexpr int kSegment = kSearchToneSamples;
 constexpr std::uint8_t kAudioProcessor = 0x40;
 
 // What the demodulator gives back: a tone of `hz` (none for 0) over quiet
@@ -104,6 +105,8 @@ struct SequenceCase {
   bool confirmed;
 };
 
+void PrintTo(const SequenceCase& value, std::ostream* out) { *out << value.name; }
+
 class ToneSequenceTest : public SearchChecksTest, public testing::WithParamInterface<SequenceCase> {};
 
 TEST_P(ToneSequenceTest, ThreeHeardSegmentsOfFiveConfirm) {
@@ -135,6 +138,8 @@ struct FirstToneCase {
   int heard;
   std::uint8_t fundamental, harmonic;
 };
+
+void PrintTo(const FirstToneCase& value, std::ostream* out) { *out << value.name; }
 
 class FirstToneTest : public SearchChecksTest, public testing::WithParamInterface<FirstToneCase> {};
 

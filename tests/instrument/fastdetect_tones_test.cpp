@@ -33,6 +33,8 @@ struct ToneBins {
   std::vector<int> bins;  // accepted bins
 };
 
+void PrintTo(const ToneBins& value, std::ostream* out) { *out << value.hz << " Hz"; }
+
 class ToneBinTest : public testing::TestWithParam<ToneBins> {};
 
 TEST_P(ToneBinTest, ATonesPeakLiesWithinOneBinOfHzTimes0093) {

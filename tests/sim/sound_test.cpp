@@ -111,3 +111,32 @@ TEST_F(SoundTest, TestSoundPlaysTheSelectedBankWhileRecording) {
 
 }  // namespace
 }  // namespace simtest
+
+namespace simtest {
+namespace {
+
+// The second input hears the room: quiet noise, and the speaker's tones
+// at its volume.
+TEST_F(SoundTest, SecondInputRecordsTheRoomDuringAPlay) {
+  auto recordAd1 = [&](int volume) {
+    EXPECT_TRUE(pic_.SetVolume(volume));
+    uint8_t reply = 0;
+    EXPECT_TRUE(pic_.SendExtended({142, 0, 24, 1}) && pic_.Read(&reply, 1));
+    EXPECT_TRUE(pic_.SendExtended({137, 0, 24, 1}));
+    bool ok = false;
+    std::vector<uint8_t> bytes = pic_.ReadBytes(24 * 256, &ok);
+    EXPECT_TRUE(ok);
+    std::vector<uint16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+      samples[i] = static_cast<uint16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    return samples;
+  };
+  const std::vector<uint16_t> quiet = recordAd1(0);
+  for (uint16_t s : quiet) ASSERT_NEAR(s, 32768, 2000);
+  EXPECT_EQ(FindTonePeak(quiet.data(), 70.0).bin, 0);
+  const std::vector<uint16_t> loud = recordAd1(180);
+  EXPECT_TRUE(ToneHeard(FindTonePeak(loud.data(), 70.0), 1200));
+}
+
+}  // namespace
+}  // namespace simtest

@@ -29,7 +29,7 @@ TEST_F(AnalyzerRequestsTest, DdsFiveFollowsTheNarrowDragAndReturnsOnRelease) {
   view_->OnRenderWinMouseMove(kLeftHeld, 400, 300);  // the window 1 MHz up
   EXPECT_TRUE(WaitUntil([] { return std::abs(Sim().dds_frequency[5] - 26.3e6) < kDdsToleranceHz; }));
   view_->OnRenderWinMouseUp(kLeft, 0, 400, 300);
-  EXPECT_NEAR(Sim().dds_frequency[5], 27.3e6, kDdsToleranceHz);
+  EXPECT_TRUE(WaitUntil([] { return std::abs(Sim().dds_frequency[5] - 27.3e6) < kDdsToleranceHz; }));
   EXPECT_TRUE(WaitUntil([] { return std::abs(Sim().receive_frequency - 701e6) < 1e3; }));
 }
 

@@ -19,9 +19,9 @@ const char* const kBurstyAndSteady =
 class MinMax : public ThreadsWithSim {
  protected:
   template <typename Thread>
-  void GiveBuffers(Thread& thread, int points) {
+  void GiveBuffers(Thread& thread, int points, int rows = kRows) {
     thread.Channels = std::make_shared<DigitalBuffer>(points);
-    thread.Water = std::make_shared<DigitalWaterBuffer>(1000, kRows);
+    thread.Water = std::make_shared<DigitalWaterBuffer>(1000, rows);
     for (auto& row : thread.Water->Buffers) std::fill_n(row->Rows[0], 1000, kUnwritten);
     thread.ActivityLine = std::make_shared<NormalBuffer>(1000);
     thread.MeanLine = std::make_shared<NormalBuffer>(1000);
@@ -35,6 +35,19 @@ class MinMax : public ThreadsWithSim {
     }));
     ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
   }
+  // Raises the clear request before the start, waits until the thread took
+  // it and stops it: the history then holds no row from before the request,
+  // although far fewer sweeps ran than the history has rows.
+  template <typename Thread>
+  void ExpectTheFirstWriteEmptiesTheHistory(const std::shared_ptr<Thread>& thread) {
+    RaiseRequest(thread->ClearRequest);
+    Start(thread);
+    ASSERT_TRUE(WaitUntil([&] { return !thread->ClearRequest.load(); }));
+    ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+    const auto& rows = thread->Water->Buffers;
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row->Rows[0][0] == kUnwritten; }), 0);
+  }
+  static constexpr int kLongHistory = 500;
   static float Around(const NormalBuffer& line, int column, int halfWidth) {
     return *std::max_element(&line.Values[column - halfWidth], &line.Values[column + halfWidth + 1]);
   }
@@ -100,6 +113,21 @@ TEST_F(MinMax, WideActivityMarksTheBurstyTransmitterOnly) {
   EXPECT_EQ(Around(*thread->ActivityLine, burstyColumn, 3), 255.0f);
   EXPECT_EQ(Around(*thread->ActivityLine, steadyColumn, 3), 0.0f);
   EXPECT_GT(thread->Channels->Rows[1][28000], 150.0f);
+}
+
+TEST_F(MinMax, AClearRequestEmptiesTheHistoryBeforeTheNextWriteInBothModes) {
+  LoadScene(kBurstyAndSteady);
+  PrepareNarrow(1400e6);
+  auto narrow = std::make_shared<SweepMinMaxThread>();
+  SetNarrowWindow(*narrow);
+  GiveBuffers(*narrow, 1000, kLongHistory);
+  ExpectTheFirstWriteEmptiesTheHistory(narrow);
+
+  PrepareWide();
+  auto wide = std::make_shared<SweepWideMinMaxThread>();
+  GiveBuffers(*wide, WideBinGrid::kBins, kLongHistory);
+  SetWideRange(*wide, 1100e6, 1500e6, 1e6);
+  ExpectTheFirstWriteEmptiesTheHistory(wide);
 }
 
 }  // namespace
