@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 #include "platform/ui/image_button.h"
 #include "platform/ui/panel_button.h"
 #include "src/display/display_list.h"
@@ -113,11 +115,13 @@ TEST_F(ServiceScreensTest, LinkUpRestartsTheRunningTest) {
       frame.OnADDisplaysButClick();
     else
       frame.OnZFFilterButClick();
-    const void* before = c.state == 1 ? static_cast<void*>(frame.ADThread.get()) : frame.FilterThread.get();
+    // The old worker stays held here, so a new one cannot take its address.
+    const std::shared_ptr<const void> before =
+        c.state == 1 ? std::shared_ptr<const void>(frame.ADThread) : std::shared_ptr<const void>(frame.FilterThread);
     window_->LinkUp();
     const void* after = c.state == 1 ? static_cast<void*>(frame.ADThread.get()) : frame.FilterThread.get();
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    EXPECT_NE(after, before.get());
     EXPECT_EQ(MeasureState, c.state);
     EXPECT_EQ(Displays->GetStdDisplay(0)->Texts().Title, c.title);
   }
