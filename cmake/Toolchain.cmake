@@ -8,7 +8,9 @@ if(ORVEX_SANITIZE)
       -fsanitize=address,undefined,float-cast-overflow
       -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)
-  add_compile_options(${ORVEX_SANITIZER_FLAGS} -g)
+  # -g1 (after the build type's -g, so it wins): the function names and
+  # line tables that the reports show, at less compile and link time.
+  add_compile_options(${ORVEX_SANITIZER_FLAGS} -g1)
   add_link_options(${ORVEX_SANITIZER_FLAGS})
 
   # The runtime settings and leak suppressions, built into every program.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "src/instrument/buffers_scaling.h"
@@ -13,12 +15,6 @@ namespace {
 std::uint32_t CheckedCount(int count) {
   if (count < 0) throw std::invalid_argument("negative point count");
   return static_cast<std::uint32_t>(count);
-}
-
-std::unique_ptr<float[]> ZeroedLevels(std::size_t count) {
-  std::unique_ptr<float[]> levels(new float[count]());
-  DeclareLevelsReadUnlocked(levels.get(), count);
-  return levels;
 }
 
 // The part of a source of `sourceCount` points that lands inside a target of
@@ -51,6 +47,17 @@ void DeclareLevelsReadUnlocked(const float* levels, std::size_t count) {
   static_cast<void>(levels);
   static_cast<void>(count);
 #endif
+}
+
+void FreeLevels::operator()(float* levels) const noexcept { std::free(levels); }
+
+LevelStorage ZeroedLevels(std::size_t count) {
+  // calloc checks count * size for overflow; one level keeps a valid pointer
+  // for empty buffers.
+  LevelStorage levels(static_cast<float*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(float))));
+  if (!levels) throw std::bad_alloc();
+  DeclareLevelsReadUnlocked(levels.get(), count);
+  return levels;
 }
 
 void BufferHeader::SetRange(float start, float stop, float min, float max) {

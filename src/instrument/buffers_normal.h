@@ -27,6 +27,19 @@
 // displays without DeviceLock on purpose. Does nothing in other builds.
 void DeclareLevelsReadUnlocked(const float* levels, std::size_t count);
 
+// Level storage that starts at zero. The allocator zeroes it (calloc), so the
+// pages of a large buffer that nothing has written yet take no memory: the
+// screens create their buffers up front, most of them for views that a
+// session may never enter.
+struct FreeLevels {
+  void operator()(float* levels) const noexcept;
+};
+using LevelStorage = std::unique_ptr<float[], FreeLevels>;
+
+// `count` zero levels, declared as read without the lock (above); throws
+// std::bad_alloc when they cannot be had.
+LevelStorage ZeroedLevels(std::size_t count);
+
 // The header of a level array: the point count, the x range and the level
 // range that a display maps to its bottom and top.
 struct BufferHeader {
@@ -99,7 +112,7 @@ class NormalBuffer : public BufferBase {
   // The display row of point `index`; 0 for a null buffer.
   static int LevelToPixel(const NormalBuffer* buffer, int index, int height);
 
-  std::unique_ptr<float[]> Values;
+  LevelStorage Values;
   std::atomic<float> MarkStart{0.0f};  // x where the marked range begins
   std::atomic<float> MarkStop{0.0f};   // x where it ends
   std::atomic<bool> ShowMark{false};   // draw the marked range as a bar under the plot
@@ -148,5 +161,5 @@ class DigitalBuffer : public BufferHeader {
   std::atomic<bool> ShowMark{false};
 
  private:
-  std::unique_ptr<float[]> cells_;  // the ten rows, one after the other
+  LevelStorage cells_;  // the ten rows, one after the other
 };

@@ -26,8 +26,7 @@ WaterfallBuffer::WaterfallBuffer(int cols, int rows) {
   GuardFatal("WaterfallBuffer::WaterfallBuffer", [&] {
     ColCount = CheckedSize(cols);
     const std::uint32_t rowCount = CheckedSize(rows);
-    cells_ = std::unique_ptr<float[]>(new float[std::size_t{ColCount} * rowCount]());
-    DeclareLevelsReadUnlocked(cells_.get(), std::size_t{ColCount} * rowCount);
+    cells_ = ZeroedLevels(std::size_t{ColCount} * rowCount);
     Rows.resize(rowCount);
     for (std::uint32_t r = 0; r < rowCount; ++r) Rows[r] = cells_.get() + std::size_t{ColCount} * r;
     RowCount = rowCount;

@@ -40,7 +40,7 @@ class WaterfallBuffer {
  private:
   void Advance(bool keep);
 
-  std::unique_ptr<float[]> cells_;
+  LevelStorage cells_;
 };
 
 class DigitalWaterBuffer {

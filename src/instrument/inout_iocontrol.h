@@ -5,6 +5,11 @@
 
 #include "src/instrument/inout_picbase.h"
 
+// The clock every DDS frequency word is computed from, and the edge between
+// the low band and the high band (above it) of the receiver.
+inline constexpr double kDdsClock = 80e6;
+inline constexpr double kBandEdge = 5e9;
+
 // The instrument object: the modules on the I2C bus, the serial
 // potentiometers, tuning of the receiver, split sweeps, the set-up sequences
 // of the measuring modes, the audio processor, analog reads with the supply

@@ -23,12 +23,10 @@ constexpr double kAuxOffBelow = 70;
 constexpr std::uint16_t kCalibrationPoints = 500;
 constexpr double kCalibrationStart = 22.3e6;
 constexpr double kCalibrationStep = 20000;
-constexpr double kDdsClock = 80e6;
 constexpr std::uint8_t kLowestPeakLevel = 128;
 constexpr double kReference = 400e6;
 constexpr double kWordSteps = 4294967296.0;  // 2^32
 constexpr double kCalibrationOscillator = 19531250;  // 5 GHz / 256
-constexpr double kBandEdge = 5e9;
 
 }  // namespace
 

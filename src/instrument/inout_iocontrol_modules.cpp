@@ -21,7 +21,6 @@ constexpr std::uint8_t kControlExpander = 0x74;
 constexpr std::uint8_t kAnalogSourceExpander = 0x77;
 
 constexpr unsigned kLargestAttenuation = 31;
-constexpr double kBandEdge = 5e9;
 constexpr unsigned kBandSettlingMs = 20;
 constexpr unsigned kVlfSettlingMs = 100;
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kBandEdge = 5e9;
 constexpr double kHighestFrequency = 15e9;
 constexpr double kIntermediateOffset = 5e9;
 constexpr double kLowBandDivider = 256;
@@ -18,7 +17,6 @@ constexpr double kHighBandOscillatorStart = (kBandEdge + kIntermediateOffset) / 
 
 constexpr std::uint8_t kLowestTwoByteSetting = 4;
 
-constexpr double kDdsClock = 80e6;
 constexpr double kOscillatorDdsCentre = 20e6;
 constexpr double kOscillatorDdsScale = 0.004;
 constexpr double kLowOscillator = 4.962e9;

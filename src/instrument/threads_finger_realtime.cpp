@@ -13,7 +13,6 @@ namespace {
 
 constexpr double kIfStartHz = 22.3e6;
 constexpr double kIfStepHz = 1e4;
-constexpr double kDdsClockHz = 8e7;
 constexpr std::uint8_t kAnalogSetting = 5;
 constexpr std::uint8_t kAnalogSweepMode = 4;
 constexpr std::uint8_t kDigitalSetting = 40;
@@ -145,7 +144,7 @@ bool FingerRealtimeThread::Sweep() {
   return Locked([&] {
     double end = 0;
     if (!Hardware->SetFrequency(centre) || !Hardware->SweepWide(kAnalogPoints, kAnalogSetting, kIfStartHz, kIfStepHz,
-                                                                kDdsClockHz, kAnalogSweepMode, end, bytes_.data()))
+                                                                kDdsClock, kAnalogSweepMode, end, bytes_.data()))
       return false;
     if (ReverseSweep) std::reverse(bytes_.begin(), bytes_.begin() + kAnalogPoints);
     std::copy_n(bytes_.begin(), kAnalogPoints, Buffer->Rows[0]);

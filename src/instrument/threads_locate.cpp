@@ -30,7 +30,6 @@ constexpr std::uint8_t kLocateVolume = 140;
 constexpr std::uint8_t kBeepVolume = 180;
 constexpr std::uint8_t kAfterBeepVolume = 100;
 
-constexpr double kBandEdge = 5e9;
 constexpr std::uint8_t kHighBandBits = 101;
 constexpr std::uint8_t kLowBandBits = 2;
 constexpr std::uint8_t kFieldFilter = 3;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kBandEdge = 5e9;
 constexpr std::uint8_t kHighBandBits = 101;
 constexpr std::uint8_t kLowBandBits = 2;
 constexpr std::uint8_t kTwoByteSetting = 20;

@@ -11,7 +11,6 @@
 #include "src/instrument/inout_iocontrol.h"
 
 namespace {
-constexpr double kDdsClock = 8e7;
 constexpr double kZoomCentre = 27.3e6;
 constexpr int kZoomPauses = 5;
 constexpr unsigned kZoomPauseMs = 30;

@@ -32,7 +32,6 @@ constexpr std::uint8_t kVlfSonarVolume = 150;
 constexpr std::uint8_t kSonarFilter = 2;
 constexpr std::uint8_t kSweepSetting = 0;
 constexpr std::uint8_t kSweepMode = 4;
-constexpr double kDdsClock = 8e7;
 constexpr double kSupplySeconds = 5.0;
 
 // The knots of the value table: (level, value x 100).

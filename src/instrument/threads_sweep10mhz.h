@@ -18,7 +18,6 @@
 class Sweep10MhzThread : public IOThreadBase {
  public:
   static constexpr int kPoints = 1000;
-  static constexpr double kDdsClock = 8e7;
 
   Sweep10MhzThread();
 

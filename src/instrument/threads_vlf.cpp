@@ -13,7 +13,6 @@
 namespace {
 constexpr std::uint8_t kSweepSetting = 10;
 constexpr std::uint8_t kSweptDds = 4;
-constexpr double kDdsClock = 8e7;
 constexpr double kSupplyCheckSeconds = 2.0;
 constexpr std::uint8_t kFrontEndPort = 0x70;
 constexpr std::uint16_t kSearchOutputs = 131;

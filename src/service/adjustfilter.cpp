@@ -29,7 +29,6 @@ constexpr double kNarrowSpanMHz = 0.5;
 constexpr int kSmoothing = 5;
 constexpr int kSweepPoints = 200;
 constexpr std::uint8_t kSweepSetting = 10;
-constexpr double kDdsClock = 8e7;
 constexpr std::uint8_t kPotMaximum = 255;
 constexpr std::uint8_t kStartNinth = 120;
 constexpr double kSecondGroupThreshold = 200;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kDdsClock = 8e7;
 constexpr double kReference = 4e8;
 constexpr double kVcoDivider = 256;
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kDdsClock = 8e7;
 constexpr double kPllFirst = 19000000.0;
 constexpr double kPllLast = 39000000.0;
 constexpr int kCurvePoints = 500;

@@ -24,7 +24,6 @@ constexpr TColor kLime = 0x00FF00;
 constexpr TColor kAqua = 0xFFFF00;
 constexpr TColor kBlue = 0xFF0000;
 
-constexpr double kDdsClock = 8e7;
 constexpr std::uint8_t kSweepSetting = 30;
 constexpr int kMaskPoints = SelfCheckSheet::kMaskSize;
 

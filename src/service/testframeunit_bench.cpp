@@ -30,7 +30,6 @@ constexpr int kAdjustPreset = 2;
 constexpr int kWobbleSlots = 3;
 
 constexpr int kSweepAllPoints = 5000;
-constexpr double kDdsClock = 8e7;
 constexpr double kSweepAllDds4 = 27300000;
 constexpr std::uint16_t kSweepAllTimeoutMs = 5000;
 constexpr double kSweepAllStart = 19531250.0;

@@ -56,7 +56,9 @@ TEST_P(MobilHandsetScreen, FramesItsBandRedWhenItStarts) {
   simtest::Library().AdvanceTime(1000);
   ASSERT_TRUE(testsupport::PumpUntil([&] { return RedFrame(c.band); }, 60000));
   for (int band = 0; band < TMobilFrame::kBandCount; ++band) {
-    if (band != c.band) EXPECT_FALSE(RedFrame(band)) << "band " << band;
+    if (band != c.band) {
+      EXPECT_FALSE(RedFrame(band)) << "band " << band;
+    }
   }
 }
 

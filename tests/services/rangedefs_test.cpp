@@ -29,7 +29,9 @@ TEST(RangeDefList, DefaultListSortsByStartWithExactlyFiveInsideBands) {
   EXPECT_EQ(list.GetItem(43)->Name, "3cm Band");
   std::set<std::string> inside;
   for (int i = 0; i < list.Count(); ++i) {
-    if (i > 0) EXPECT_LT(list.GetItem(i - 1)->Start, list.GetItem(i)->Start);
+    if (i > 0) {
+      EXPECT_LT(list.GetItem(i - 1)->Start, list.GetItem(i)->Start);
+    }
     if (list.GetItem(i)->Inside) inside.insert(list.GetItem(i)->Name);
   }
   EXPECT_EQ(inside, (std::set<std::string>{"6m Band", "T-DAB", "ISM-433", "PMR-446", "DECT2/WLAN"}));
