@@ -3,6 +3,8 @@
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/gfx/gl_context.h"
@@ -77,6 +79,30 @@ std::unique_ptr<Texture> TextureFactory::FromFile(const std::string& path, const
   image::Bytes bytes;
   if (!image::ReadFileBytes(path, bytes, error)) return nullptr;
   return FromMemory(bytes, options, error);
+}
+
+std::shared_ptr<const Texture> TextureFactory::SharedFromFile(const std::string& path,
+                                                              const TextureOptions& options,
+                                                              std::string& error) {
+  std::error_code failed;
+  const auto size = std::filesystem::file_size(path, failed);
+  const auto time =
+      failed ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, failed);
+  if (failed) {
+    error = path + ": " + failed.message();
+    return nullptr;
+  }
+  const SharedKey key{path,          size,           time.time_since_epoch().count(),
+                      options.width, options.height, options.mipmaps, options.useColorKey, options.colorKey};
+  if (auto held = shared_[key].lock()) return held;
+  std::shared_ptr<const Texture> texture = FromFile(path, options, error);
+  if (!texture) {
+    shared_.erase(key);
+    return nullptr;
+  }
+  std::erase_if(shared_, [](const auto& entry) { return entry.second.expired(); });
+  shared_[key] = texture;
+  return texture;
 }
 
 std::unique_ptr<Texture> TextureFactory::FromMemory(std::span<const uint8_t> file,

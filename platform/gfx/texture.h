@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 
 #include "platform/gfx/types.h"
 
@@ -57,6 +59,12 @@ class TextureFactory {
   // image layer reads). A 32-bit BMP counts as opaque. Null with a reason.
   std::unique_ptr<Texture> FromFile(const std::string& path, const TextureOptions& options,
                                     std::string& error);
+  // A picture file of the program's own: every caller asking for the same
+  // file with the same options while one of them still holds its texture
+  // gets that texture, decoded and uploaded once. A file changed since (in
+  // size or time) loads anew. Null with a reason.
+  std::shared_ptr<const Texture> SharedFromFile(const std::string& path, const TextureOptions& options,
+                                                std::string& error);
   // The same from a file image in memory.
   std::unique_ptr<Texture> FromMemory(std::span<const uint8_t> file, const TextureOptions& options,
                                       std::string& error);
@@ -67,7 +75,11 @@ class TextureFactory {
   std::unique_ptr<Texture> Blank(int width, int height);
 
  private:
+  // File, its size and time, then the options.
+  using SharedKey = std::tuple<std::string, std::uintmax_t, std::int64_t, int, int, bool, bool, Argb>;
+
   std::shared_ptr<GlContext> context_;
+  std::map<SharedKey, std::weak_ptr<const Texture>> shared_;
 };
 
 }  // namespace platform::gfx

@@ -30,7 +30,7 @@ platform::gfx::TextureOptions ZSprite::Options(int width, int height) {
   return options;
 }
 
-bool ZSprite::AdoptTexture(std::unique_ptr<platform::gfx::Texture> texture, bool centreOnTexture) {
+bool ZSprite::AdoptTexture(std::shared_ptr<const platform::gfx::Texture> texture, bool centreOnTexture) {
   Texture = std::move(texture);
   if (!Texture) return false;
   if (centreOnTexture)
@@ -38,19 +38,30 @@ bool ZSprite::AdoptTexture(std::unique_ptr<platform::gfx::Texture> texture, bool
   return true;
 }
 
-bool ZSprite::LoadTexture(const std::string& fileName, bool centreOnTexture, int width, int height) {
+bool ZSprite::LoadWith(const TextureLoad& load, bool centreOnTexture, int width, int height) {
   if (!Device) return false;
   Texture.reset();
   std::string error;
-  return AdoptTexture(Device->Textures().FromFile(fileName, Options(width, height), error), centreOnTexture);
+  return AdoptTexture(load(Device->Textures(), Options(width, height), error), centreOnTexture);
+}
+
+bool ZSprite::LoadTexture(const std::string& fileName, bool centreOnTexture, int width, int height) {
+  return LoadWith([&](auto& factory, const auto& options,
+                      auto& error) { return factory.FromFile(fileName, options, error); },
+                  centreOnTexture, width, height);
+}
+
+bool ZSprite::LoadSharedTexture(const std::string& fileName, bool centreOnTexture, int width, int height) {
+  return LoadWith([&](auto& factory, const auto& options,
+                      auto& error) { return factory.SharedFromFile(fileName, options, error); },
+                  centreOnTexture, width, height);
 }
 
 bool ZSprite::LoadTextureFromStream(std::span<const uint8_t> stream, bool centreOnTexture, int width,
                                     int height) {
-  if (!Device) return false;
-  Texture.reset();
-  std::string error;
-  return AdoptTexture(Device->Textures().FromMemory(stream, Options(width, height), error), centreOnTexture);
+  return LoadWith([&](auto& factory, const auto& options,
+                      auto& error) { return factory.FromMemory(stream, options, error); },
+                  centreOnTexture, width, height);
 }
 
 bool ZSprite::Draw() { return DrawTransformed(platform::gfx::Matrix::Identity()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,6 +47,10 @@ struct ZSprite {
   // size (0: the picture's); with centreOnTexture the centre becomes the
   // middle of the texture.
   bool LoadTexture(const std::string& fileName, bool centreOnTexture, int width, int height);
+  // The same for one of the program's own pictures, which do not change
+  // while it runs: sprites showing the same file at the same size share
+  // one texture.
+  bool LoadSharedTexture(const std::string& fileName, bool centreOnTexture, int width, int height);
   // The same from a picture file held in memory.
   bool LoadTextureFromStream(std::span<const uint8_t> stream, bool centreOnTexture, int width, int height);
   bool Draw();
@@ -56,11 +61,14 @@ struct ZSprite {
   std::unique_ptr<platform::gfx::Sprite> Sprite;
   platform::gfx::Vec3 Position;
   platform::gfx::Vec3 Center;
-  std::unique_ptr<platform::gfx::Texture> Texture;
+  std::shared_ptr<const platform::gfx::Texture> Texture;
   platform::gfx::Argb Color = 0xFFFFFFFFu;
   platform::gfx::Matrix Transform;
 
  private:
-  bool AdoptTexture(std::unique_ptr<platform::gfx::Texture> texture, bool centreOnTexture);
+  using TextureLoad = std::function<std::shared_ptr<const platform::gfx::Texture>(
+      platform::gfx::TextureFactory&, const platform::gfx::TextureOptions&, std::string&)>;
+  bool LoadWith(const TextureLoad& load, bool centreOnTexture, int width, int height);
+  bool AdoptTexture(std::shared_ptr<const platform::gfx::Texture> texture, bool centreOnTexture);
   static platform::gfx::TextureOptions Options(int width, int height);
 };

@@ -13,7 +13,7 @@ std::unique_ptr<ZSprite> NewSprite(ZXBase* device) {
 }
 
 MarkerBase::MarkerBase(ZXBase* device) : Sprite(NewSprite(device)) {
-  Sprite->LoadTexture(AppDir + "Images/Cursor002.tga", true, 32, 32);
+  Sprite->LoadSharedTexture(AppDir + "Images/Cursor002.tga", true, 32, 32);
   SetColor(0xFFFF00, 160);
   Visible = false;
 }

@@ -22,7 +22,7 @@ DisplaySymbolBase::DisplaySymbolBase(ZXBase* device, SymbolClock clock)
 DisplaySymbolBase::~DisplaySymbolBase() = default;
 
 void DisplaySymbolBase::Load(const std::string& fileName, TColor color, std::uint8_t alpha, int width, int height) {
-  Sprite->LoadTexture(AppDir + "Images/" + fileName, true, width, height);
+  Sprite->LoadSharedTexture(AppDir + "Images/" + fileName, true, width, height);
   SetColor(color, alpha);
   Visible = false;
 }

@@ -89,6 +89,7 @@ void LanguageSkinTool::DrawMainButtonTexts() {
 
 void LanguageSkinTool::LoadPanels() {
   panels_.clear();
+  headerBackground_.reset();
   for (int k = 1; k <= kPanelCount; ++k) {
     ZImage picture;
     panels_.push_back(OpenSkinPicture(picture, SkinPicture::Panel, k) ? SkinBitmapOf(picture) : nullptr);
@@ -135,14 +136,24 @@ void LanguageSkinTool::LoadUpDownImages() {
   }
 }
 
-std::unique_ptr<QImage> LanguageSkinTool::MakeButtonBitmap(int item, const QRect& bounds) const {
-  if (item < 1 || item > kMainButtonCount || bounds.isEmpty()) return nullptr;
+const ZImage* LanguageSkinTool::HeaderBackground(const QSize& size) const {
+  if (headerBackground_ && headerBackgroundSize_ == size) return headerBackground_.get();
   const QImage* panel = GetPanelBitmap(7);
   if (!panel) return nullptr;
+  auto resized = std::make_unique<ZImage>(*panel, ImageROI{});
+  resized->Resize(ImageROI{0, 0, size.width(), size.height()}, ImageROI{}, kHeaderResizeMode);
+  resized->ToRGBA(kOpaque, ImageROI{});
+  headerBackground_ = std::move(resized);
+  headerBackgroundSize_ = size;
+  return headerBackground_.get();
+}
 
-  ZImage header(*panel, ImageROI{});
-  header.Resize(ImageROI{0, 0, bounds.width(), bounds.height()}, ImageROI{}, kHeaderResizeMode);
-  header.ToRGBA(kOpaque, ImageROI{});
+std::unique_ptr<QImage> LanguageSkinTool::MakeButtonBitmap(int item, const QRect& bounds) const {
+  if (item < 1 || item > kMainButtonCount || bounds.isEmpty()) return nullptr;
+  const ZImage* background = HeaderBackground(bounds.size());
+  if (!background) return nullptr;
+
+  ZImage header(background);
   if (const ZImage* symbol = GetSymbol(item - 1)) {
     ZImage copy(symbol);
     ScaleAlpha(&copy, kHeaderSymbolAlpha);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 
 #include <array>
 #include <memory>
@@ -64,7 +65,7 @@ class LanguageSkinTool {
   // The header of menu `item` (1 to 9) at the size of `bounds`: panel 7
   // with the main button's symbol and caption and a line below. Null for an
   // item outside 1 to 9, empty bounds or a missing panel 7. The caller owns
-  // the bitmap.
+  // the bitmap. Panel 7 is resized once for every menu of one size.
   std::unique_ptr<QImage> MakeButtonBitmap(int item, const QRect& bounds) const;
 
   // The current skin's text colour (0x00BBGGRR).
@@ -105,6 +106,8 @@ class LanguageSkinTool {
   void DrawMainButtonTexts();
   void LoadPanels();
   void LoadUpDownImages();
+  // Panel 7 at `size`, opaque RGBA; null without panel 7.
+  const ZImage* HeaderBackground(const QSize& size) const;
   // Writes `text` centred in both directions in the caption style.
   static void DrawCenteredText(QImage& bitmap, const std::string& text, int bgrColor);
   // Opens a picture of the current skin by the extension rule.
@@ -114,6 +117,9 @@ class LanguageSkinTool {
   Bitmaps mainButtonsNormal_;
   Bitmaps mainButtonsActive_;
   Bitmaps panels_;
+  // The menu headers' background as last resized, and its size.
+  mutable std::unique_ptr<ZImage> headerBackground_;
+  mutable QSize headerBackgroundSize_;
   std::vector<std::unique_ptr<ZImage>> symbols_;
   std::array<Bitmaps, kFrameButtonGroupCount> frameButtons_;
   Bitmaps upDown_;

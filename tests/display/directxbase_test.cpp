@@ -154,6 +154,42 @@ TEST_F(DirectXBaseTest, SpriteLoadsCentresAndDrawsTinted) {
   EXPECT_EQ(Pixel(104, 100), 0u);
 }
 
+TEST_F(DirectXBaseTest, SpritesOfOneProgramPictureShareItsTextureUntilTheFileChanges) {
+  const std::string path = folder.File("symbol.bmp");
+  const testfixtures::Picture small{4, 2, std::vector<testfixtures::Pixel>(8, {255, 255, 255, 255})};
+  const auto smallBmp = testfixtures::MakeBmp(small, 24);
+  folder.WriteFile("symbol.bmp", std::string(smallBmp.begin(), smallBmp.end()));
+  ZSprite first(base->Device.get()), second(base->Device.get()), sized(base->Device.get()),
+      own(base->Device.get());
+  ASSERT_TRUE(first.LoadSharedTexture(path, true, 0, 0));
+  ASSERT_TRUE(second.LoadSharedTexture(path, true, 0, 0));
+  ASSERT_TRUE(sized.LoadSharedTexture(path, true, 32, 32));
+  ASSERT_TRUE(own.LoadTexture(path, true, 0, 0));
+  EXPECT_EQ(first.Texture, second.Texture);
+  EXPECT_NE(sized.Texture, first.Texture);  // another size is another texture
+  EXPECT_EQ(sized.Texture->Width(), 32);
+  EXPECT_NE(own.Texture, first.Texture);  // a plain load is never shared
+  EXPECT_FLOAT_EQ(second.Center.x, 2);
+
+  // The file changes while the first texture is still held.
+  const testfixtures::Picture wide{8, 2, std::vector<testfixtures::Pixel>(16, {255, 255, 255, 255})};
+  const auto wideBmp = testfixtures::MakeBmp(wide, 24);
+  folder.WriteFile("symbol.bmp", std::string(wideBmp.begin(), wideBmp.end()));
+  ZSprite later(base->Device.get());
+  ASSERT_TRUE(later.LoadSharedTexture(path, true, 0, 0));
+  EXPECT_EQ(later.Texture->Width(), 8);
+  EXPECT_EQ(first.Texture->Width(), 4);
+
+  // Holders that go release the texture with them; a later load works.
+  first.Texture.reset();
+  second.Texture.reset();
+  ZSprite again(base->Device.get());
+  ASSERT_TRUE(again.LoadSharedTexture(path, true, 0, 0));
+  EXPECT_EQ(again.Texture, later.Texture);
+  EXPECT_FALSE(again.LoadSharedTexture(folder.File("missing.tga"), true, 0, 0));
+  EXPECT_EQ(again.Texture, nullptr);
+}
+
 std::string TwoMaterialQuad(const std::string& textureA, const std::string& textureB) {
   return "xof 0303txt 0032\n"
          "Frame Root {\n"

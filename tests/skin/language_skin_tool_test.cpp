@@ -254,11 +254,16 @@ TEST(LanguageSkinToolTest, ReloadTakesTheNewSkinForMainButtonsAndPanelsButKeepsT
   const auto tool = MakeTool(folder, 1, 0);
   const QImage upDownOfSkinOne = *tool->GetUpDownImage(1, false);
   const QImage frameButtonOfSkinOne = *tool->GetFrameButtonImage(2, 1, false);
+  const QRect headerBounds(0, 0, 150, 90);
+  const auto headerOfSkinOne = tool->MakeButtonBitmap(2, headerBounds);
 
   folder.Settings().SetSkinNumber(2);
   tool->Reload();
   EXPECT_EQ(tool->SkinNumber(), 2);
   EXPECT_EQ(*tool->GetPanelBitmap(3), *second->GetPanelBitmap(3));
+  const auto headerOfSkinTwo = tool->MakeButtonBitmap(2, headerBounds);
+  EXPECT_EQ(*headerOfSkinTwo, *second->MakeButtonBitmap(2, headerBounds));
+  EXPECT_NE(*headerOfSkinTwo, *headerOfSkinOne);
   EXPECT_EQ(*tool->GetMainButtonBitmap(4, true), *second->GetMainButtonBitmap(4, true));
   EXPECT_EQ(*tool->GetUpDownImage(1, false), upDownOfSkinOne);
   EXPECT_EQ(*tool->GetFrameButtonImage(2, 1, false), frameButtonOfSkinOne);
@@ -321,6 +326,9 @@ TEST(LanguageSkinToolTest, MenuHeaderIsPanelSevenAtTheGivenSizeWithSymbolCaption
   const auto header = tool->MakeButtonBitmap(5, QRect(10, 20, 300, 120));
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->size(), QSize(300, 120));
+  // Another size in between changes nothing of this one.
+  EXPECT_EQ(tool->MakeButtonBitmap(5, QRect(0, 0, 200, 80))->size(), QSize(200, 80));
+  EXPECT_EQ(*tool->MakeButtonBitmap(5, QRect(0, 0, 300, 120)), *header);
 
   // The symbol's alpha is raised by half: 100 becomes 150.
   const QColor symbol = header->pixelColor(18, 18);
