@@ -60,10 +60,12 @@ endif()
 # (so GUI binaries only start a window when the suite runs under a display).
 # Its tests carry the label unit or gui and the name of their folder under
 # tests/ (threads, instrument, ...); the target orvex_tests_<folder> builds
-# every test binary of that folder.
-#   orvex_add_test(NAME name SOURCES ... LIBS ... [GUI])
+# every test binary of that folder. WORKERS puts a binary whose tests start
+# threads into the ThreadSanitizer run (scripts/test --tsan): its tests also
+# carry the label workers, and the target orvex_tests_workers builds it.
+#   orvex_add_test(NAME name SOURCES ... LIBS ... [GUI] [WORKERS])
 function(orvex_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;WORKERS" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   orvex_sanitized_program(${T_NAME})
   if(T_GUI)
@@ -87,20 +89,36 @@ function(orvex_add_test)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${label} TIMEOUT 300)
+  if(T_WORKERS)
+    if(NOT TARGET orvex_tests_workers)
+      add_custom_target(orvex_tests_workers)
+    endif()
+    add_dependencies(orvex_tests_workers ${T_NAME})
+    # The second label is set after discovery (this include follows the
+    # discovery's): two labels as one value do not survive its PROPERTIES.
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_workers_label.cmake")
+    file(WRITE "${labels_file}"
+         "foreach(test IN LISTS ${T_NAME}_TESTS)\n"
+         "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${label};workers\")\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+  endif()
 endfunction()
 
 # Test of the program's own code against the simulated instrument: the binary
 # sits in one folder beside a copy of libusb2.so, where the program's library
 # loading finds it first (as in the program folder), and steers that same
 # instance through the simulator's control API (tests/sim/sim_library.h).
-#   orvex_add_sim_test(NAME name SOURCES ... LIBS ... [GUI])
+#   orvex_add_sim_test(NAME name SOURCES ... LIBS ... [GUI] [WORKERS])
 function(orvex_add_sim_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
-  set(gui)
-  if(T_GUI)
-    set(gui GUI)
-  endif()
-  orvex_add_test(NAME ${T_NAME} SOURCES ${T_SOURCES} LIBS ${T_LIBS} sim_test_support ${gui})
+  cmake_parse_arguments(T "GUI;WORKERS" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(flags)
+  foreach(flag GUI WORKERS)
+    if(T_${flag})
+      list(APPEND flags ${flag})
+    endif()
+  endforeach()
+  orvex_add_test(NAME ${T_NAME} SOURCES ${T_SOURCES} LIBS ${T_LIBS} sim_test_support ${flags})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ORVEX_SIM_TEST_DIR}")
   add_dependencies(${T_NAME} orvex_sim_beside_tests)
 endfunction()
