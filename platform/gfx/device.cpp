@@ -11,15 +11,20 @@
 
 namespace platform::gfx {
 
-bool Device::Probe(std::string& error) { return GlContext::Create(error) != nullptr; }
+std::shared_ptr<GlContext> Device::Probe(std::string& error) { return GlContext::Create(error); }
 
-std::unique_ptr<Device> Device::Create(View* view, int width, int height, std::string& error) {
+std::unique_ptr<Device> Device::Create(View* view, int width, int height, std::string& error,
+                                       std::shared_ptr<GlContext> context) {
   if (width <= 0 || height <= 0) {
     error = "the back buffer needs a size";
     return nullptr;
   }
+  if (context && !context->MakeCurrent()) {
+    error = "the OpenGL context cannot be made current";
+    return nullptr;
+  }
   std::unique_ptr<Device> device(new Device);
-  device->context_ = GlContext::Create(error);
+  device->context_ = context ? std::move(context) : GlContext::Create(error);
   if (!device->context_) return nullptr;
   device->view_ = view;
   device->width_ = width;

@@ -27,9 +27,12 @@ class Device {
  public:
   // Makes the device for `view` (may be null: the frames are then only
   // kept, as for tests). Null with a reason when OpenGL 3.3 core is missing.
-  static std::unique_ptr<Device> Create(View* view, int width, int height, std::string& error);
-  // Whether a device could be made at all (an OpenGL 3.3 core context).
-  static bool Probe(std::string& error);
+  // It draws in `context` when given (one that Probe made), else in a new one.
+  static std::unique_ptr<Device> Create(View* view, int width, int height, std::string& error,
+                                        std::shared_ptr<GlContext> context = nullptr);
+  // Whether a device could be made at all: the OpenGL 3.3 core context it
+  // would draw in, null with a reason.
+  static std::shared_ptr<GlContext> Probe(std::string& error);
   ~Device();
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;

@@ -18,6 +18,7 @@ ZXBase::~ZXBase() {
   Lights.reset();
   Textures.reset();
   Device.reset();
+  probedContext_.reset();
 }
 
 bool ZXBase::Fail(const std::string& why) {
@@ -28,7 +29,8 @@ bool ZXBase::Fail(const std::string& why) {
 
 bool ZXBase::CheckDevice() {
   std::string error;
-  if (!platform::gfx::Device::Probe(error)) return Fail(error);
+  probedContext_ = platform::gfx::Device::Probe(error);
+  if (!probedContext_) return Fail(error);
   LastResult = 0;
   return true;
 }
@@ -37,7 +39,7 @@ bool ZXBase::InitDevice(platform::gfx::View* window, int width, int height) {
   return GuardFatal("ZXBase::InitDevice", [&] {
     Window = window;
     std::string error;
-    Device = platform::gfx::Device::Create(window, width, height, error);
+    Device = platform::gfx::Device::Create(window, width, height, error, std::move(probedContext_));
     if (!Device) return Fail("the display device cannot be created: " + error);
     LastResult = 0;
     Aspect = static_cast<float>(width) / static_cast<float>(height);

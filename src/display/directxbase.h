@@ -26,7 +26,8 @@ class ZXBase {
   ZXBase(const ZXBase&) = delete;
   ZXBase& operator=(const ZXBase&) = delete;
 
-  // Whether a device can be made on this machine (OpenGL 3.3 core).
+  // Whether a device can be made on this machine (OpenGL 3.3 core); the
+  // context it tried is kept for InitDevice.
   bool CheckDevice();
   // Makes the device on `window` with a width x height back buffer and sets
   // the scene up; false (LastError says why) when the device cannot be made.
@@ -64,6 +65,8 @@ class ZXBase {
   template <typename Change>
   bool ChangeLight(int index, Change change);
   bool Fail(const std::string& why);
+
+  std::shared_ptr<platform::gfx::GlContext> probedContext_;
 };
 
 // The one drawing base, made by the main window.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/gl_context.h"
 #include "platform/gfx/line.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/view.h"
@@ -217,6 +218,21 @@ std::unique_ptr<Device> PresentBlock(View& view) {
   EXPECT_TRUE(device->EndScene());
   EXPECT_TRUE(device->Present());
   return device;
+}
+
+TEST(DeviceStart, ADeviceDrawsInTheContextItsProbeMade) {
+  std::string error;
+  std::shared_ptr<GlContext> probed = Device::Probe(error);
+  ASSERT_TRUE(probed) << error;
+  // Another context is current by the time the device is made.
+  const std::shared_ptr<GlContext> other = GlContext::Create(error);
+  ASSERT_TRUE(other) << error;
+  auto device = Device::Create(nullptr, 64, 32, error, probed);
+  ASSERT_TRUE(device) << error;
+  EXPECT_EQ(&device->Context(), probed.get());
+  ASSERT_TRUE(device->BeginScene());
+  ASSERT_TRUE(device->Clear(kBlue));
+  EXPECT_EQ(device->ReadBackBuffer()[10 * 64 + 10] | 0xFF000000u, kBlue);
 }
 
 TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
