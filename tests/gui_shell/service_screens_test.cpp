@@ -36,12 +36,20 @@ class ServiceScreensTest : public MainWindowTest {
     page.StagePauseMs = 0;
     return page;
   }
-  // The screen's hidden key, typed into the active main window.
+  // The screen's hidden key, typed into the active main window. The GUI
+  // tests share one X server, and another test's window can take its input
+  // focus at any moment: the main window is activated again until the key,
+  // typed while it is active, has shown the screen.
   void OpenTestFrame() {
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QTest::keyClick(window_.get(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(window_->TestFrame->isVisible());
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] {
+          if (window_->isActiveWindow())
+            QTest::keyClick(window_.get(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+          else
+            window_->activateWindow();
+          return window_->TestFrame->isVisible();
+        },
+        30000));
   }
 };
 
