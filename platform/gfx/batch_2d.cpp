@@ -92,6 +92,7 @@ std::unique_ptr<Batch2D> Batch2D::Create(QOpenGLFunctions_3_3_Core& gl, int widt
     return sampler;
   };
   batch->samplerNearest_ = makeSampler(GL_NEAREST, GL_NEAREST);
+  batch->samplerSmooth_ = makeSampler(GL_LINEAR, GL_LINEAR);
   batch->samplerPoint_ = makeSampler(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
   batch->samplerLinear_ = makeSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
   return batch;
@@ -105,17 +106,36 @@ void Batch2D::Release() {
   gl_.glDeleteProgram(plain_);
   gl_.glDeleteVertexArrays(1, &vao_);
   gl_.glDeleteBuffers(1, &vbo_);
-  const GLuint samplers[] = {samplerNearest_, samplerPoint_, samplerLinear_};
-  gl_.glDeleteSamplers(3, samplers);
+  const GLuint samplers[] = {samplerNearest_, samplerSmooth_, samplerPoint_, samplerLinear_};
+  gl_.glDeleteSamplers(4, samplers);
   textured_ = plain_ = 0;
 }
 
-void Batch2D::Add(unsigned texture, bool nearest, const Vertex2D* vertices, size_t count) {
+void Batch2D::Add(unsigned texture, Sampling sampling, const Vertex2D* vertices, size_t count) {
   if (count == 0) return;
-  if (runs_.empty() || runs_.back().texture != texture || runs_.back().nearest != nearest)
-    runs_.push_back({texture, nearest, vertices_.size(), 0});
+  // Untextured triangles of opaque colours with no faded fringe replace
+  // what lies below: they need no blending, which costs a read of every
+  // pixel they cover in a software renderer.
+  bool opaque = texture == 0;
+  for (size_t i = 0; opaque && i < count; ++i)
+    opaque = (vertices[i].color >> 24) == 0xFFu && vertices[i].halfWidth == 0.0f;
+  if (runs_.empty() || runs_.back().texture != texture || runs_.back().sampling != sampling ||
+      runs_.back().opaque != opaque)
+    runs_.push_back({texture, sampling, opaque, vertices_.size(), 0});
   runs_.back().count += count;
   vertices_.insert(vertices_.end(), vertices, vertices + count);
+}
+
+unsigned Batch2D::Sampler(Sampling sampling, bool linearMipFilter) const {
+  switch (sampling) {
+    case Sampling::Nearest:
+      return samplerNearest_;
+    case Sampling::Smooth:
+      return samplerSmooth_;
+    case Sampling::TextureFilter:
+      break;
+  }
+  return linearMipFilter ? samplerLinear_ : samplerPoint_;
 }
 
 void Batch2D::Flush(bool linearMipFilter) {
@@ -134,12 +154,17 @@ void Batch2D::Flush(bool linearMipFilter) {
   gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl.glActiveTexture(GL_TEXTURE0);
   unsigned program = 0;
+  bool blending = true;
   for (const Run& run : runs_) {
     const unsigned runProgram = run.texture != 0 ? textured_ : plain_;
     if (runProgram != program) gl.glUseProgram(program = runProgram);
+    if (run.opaque == blending) {
+      blending = !run.opaque;
+      blending ? gl.glEnable(GL_BLEND) : gl.glDisable(GL_BLEND);
+    }
     if (run.texture != 0) {
       gl.glBindTexture(GL_TEXTURE_2D, run.texture);
-      gl.glBindSampler(0, run.nearest ? samplerNearest_ : (linearMipFilter ? samplerLinear_ : samplerPoint_));
+      gl.glBindSampler(0, Sampler(run.sampling, linearMipFilter));
     }
     gl.glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
   }

@@ -32,8 +32,8 @@ class Batch2D {
   static std::unique_ptr<Batch2D> Create(QOpenGLFunctions_3_3_Core& gl, int width, int height,
                                          std::string& error);
 
-  // texture 0 draws the vertex colours alone (lines); nearest picks point sampling.
-  void Add(unsigned texture, bool nearest, const Vertex2D* vertices, size_t count);
+  // texture 0 draws the vertex colours alone (lines).
+  void Add(unsigned texture, Sampling sampling, const Vertex2D* vertices, size_t count);
   // Whether a draw is waiting that uses `texture`.
   bool Empty() const { return vertices_.empty(); }
   // Sends everything queued to the bound framebuffer.
@@ -42,10 +42,12 @@ class Batch2D {
 
  private:
   explicit Batch2D(QOpenGLFunctions_3_3_Core& gl) : gl_(gl) {}
+  unsigned Sampler(Sampling sampling, bool linearMipFilter) const;
 
   struct Run {
     unsigned texture;
-    bool nearest;
+    Sampling sampling;
+    bool opaque;  // drawn without blending
     size_t first;
     size_t count;
   };
@@ -56,6 +58,7 @@ class Batch2D {
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
   unsigned samplerNearest_ = 0;
+  unsigned samplerSmooth_ = 0;
   unsigned samplerLinear_ = 0;
   unsigned samplerPoint_ = 0;
   size_t vboCapacity_ = 0;

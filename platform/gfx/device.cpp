@@ -58,6 +58,8 @@ std::unique_ptr<Device> Device::Create(View* view, int width, int height, std::s
   Device* raw = device.get();
   device->context_->SetPendingDrawFlush([raw] { raw->Flush(); });
   device->BindBackBuffer();
+  device->targetWidth_ = width;
+  device->targetHeight_ = height;
   return device;
 }
 
@@ -78,23 +80,47 @@ bool Device::BindBackBuffer() {
   auto& gl = context_->Gl();
   gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[back_]);
   gl.glViewport(0, 0, width_, height_);
+  targetWidth_ = width_;
+  targetHeight_ = height_;
   return true;
 }
 
+void Device::StartFrame() {
+  if (frameStarted_) return;
+  frameStarted_ = true;
+  onWindow_ = view_ && view_->TakesFramesDirectly(*context_);
+  BindTarget();
+}
+
+bool Device::BindTarget() {
+  StartFrame();
+  if (onWindow_) {
+    if (view_ && view_->BindWindow(targetWidth_, targetHeight_)) return true;
+    onWindow_ = false;  // the window left the screen: the frame goes on in the back buffer
+  }
+  return BindBackBuffer();
+}
+
+Vec2 Device::TargetScale() {
+  StartFrame();
+  return {static_cast<float>(targetWidth_) / width_, static_cast<float>(targetHeight_) / height_};
+}
+
 bool Device::Clear(Argb color, float depth) {
-  if (!BindBackBuffer()) return false;
+  if (!BindTarget()) return false;
   Flush();
   auto& gl = context_->Gl();
   gl.glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
                   (color >> 24) / 255.0f);
-  gl.glClearDepth(depth);
-  gl.glDepthMask(GL_TRUE);
-  gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl.glClear(GL_COLOR_BUFFER_BIT);
+  // Only meshes test depth: the depth buffer is cleared when the first one
+  // of the frame asks for the context (most frames have none).
+  pendingDepthClear_ = depth;
   return true;
 }
 
 bool Device::BeginScene() {
-  if (!BindBackBuffer()) return false;
+  if (!BindTarget()) return false;
   inScene_ = true;
   return true;
 }
@@ -107,11 +133,16 @@ bool Device::EndScene() {
 }
 
 bool Device::Present() {
-  if (!BindBackBuffer()) return false;
+  if (!BindTarget()) return false;
   Flush();
+  frameStarted_ = false;
+  if (onWindow_) {
+    if (view_) view_->SwapWindow(width_, height_);
+    return true;
+  }
   if (view_) view_->ShowFrame(context_, framebuffers_[back_], width_, height_);
   back_ = 1 - back_;
-  return BindBackBuffer();
+  return true;
 }
 
 bool Device::SetLight(int index, const Light& light) {
@@ -145,8 +176,8 @@ bool Device::LightEnabled(int index) const {
   return index >= 0 && static_cast<size_t>(index) < lights_.size() && lights_[index].enabled;
 }
 
-void Device::Queue2D(const Texture* texture, bool nearest, const Vertex2D* vertices, size_t count) {
-  batch_->Add(texture ? texture->Id() : 0, nearest, vertices, count);
+void Device::Queue2D(const Texture* texture, Sampling sampling, const Vertex2D* vertices, size_t count) {
+  batch_->Add(texture ? texture->Id() : 0, sampling, vertices, count);
 }
 
 void Device::StretchTexture(const Texture& texture, float left, float top, float right, float bottom) {
@@ -157,12 +188,13 @@ void Device::StretchTexture(const Texture& texture, float left, float top, float
       {left, bottom, 0, 1, white, 0, 0},  {right, top, 1, 0, white, 0, 0},
       {right, bottom, 1, 1, white, 0, 0}, {left, bottom, 0, 1, white, 0, 0},
   };
-  Queue2D(&texture, true, quad, 6);
+  const Vec2 scale = TargetScale();
+  Queue2D(&texture, scale.x == 1.0f && scale.y == 1.0f ? Sampling::Nearest : Sampling::Smooth, quad, 6);
 }
 
 void Device::Flush() {
   if (!batch_ || batch_->Empty()) return;
-  if (!BindBackBuffer()) return;
+  if (!BindTarget()) return;
   batch_->Flush(linearFiltering_);
 }
 
@@ -172,7 +204,13 @@ void Device::Finish() {
 }
 
 GlContext& Device::Context() {
-  BindBackBuffer();
+  if (BindTarget() && pendingDepthClear_) {
+    auto& gl = context_->Gl();
+    gl.glClearDepth(*pendingDepthClear_);
+    gl.glDepthMask(GL_TRUE);
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+    pendingDepthClear_.reset();
+  }
   return *context_;
 }
 
@@ -187,15 +225,23 @@ MeshShader* Device::MeshProgram() {
 
 std::vector<Argb> Device::ReadBackBuffer() {
   std::vector<Argb> pixels(static_cast<size_t>(width_) * height_);
-  if (!BindBackBuffer()) return pixels;
+  if (!BindTarget()) return pixels;
   Flush();
   auto& gl = context_->Gl();
+  if (onWindow_) {
+    // The frame so far, scaled back to the back buffer's size in the free back buffer.
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, context_->WindowFramebuffer());
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers_[back_]);
+    gl.glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[back_]);
+  }
   gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
   std::vector<Argb> bottomUp(pixels.size());
   gl.glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
   for (int y = 0; y < height_; ++y)
     std::copy_n(bottomUp.data() + static_cast<size_t>(height_ - 1 - y) * width_, width_,
                 pixels.data() + static_cast<size_t>(y) * width_);
+  BindTarget();
   return pixels;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,17 @@ class MeshShader;
 class View;
 struct Vertex2D;
 
-// The drawing device: a back buffer of a fixed size (a framebuffer object)
-// that a scene is drawn into and that Present shows, stretched, on a View.
-// Screen-space drawing (lines, sprites, stretched pictures) is queued and
-// sent in batches, always in the order it was asked for. Main thread only.
+// The drawing device: a back buffer of a fixed size that a scene is drawn
+// into and that Present shows, stretched, on a View. All drawing is given
+// in back-buffer pixels. A frame starts with the first drawing after a
+// Present and goes to one of two targets, chosen then for the whole frame:
+// straight onto the view's window, scaled to its size, when the window is
+// on screen (one step to the screen, nothing copied); otherwise into the
+// back buffer proper (a framebuffer object), which Present hands to the
+// view. Lines and stretched pictures keep their look at the window's scale
+// (see TargetScale). Screen-space drawing (lines, sprites, stretched
+// pictures) is queued and sent in batches, always in the order it was
+// asked for. Main thread only.
 class Device {
  public:
   // Makes the device for `view` (may be null: the frames are then only
@@ -46,8 +54,11 @@ class Device {
   bool BeginScene();
   bool EndScene();
   bool InScene() const { return inScene_; }
-  // Shows the back buffer on the view; the next frame starts on the other buffer.
+  // Shows the frame on the view; the next drawing starts a new frame.
   bool Present();
+  // Target pixels per back-buffer pixel of the frame being drawn, across
+  // and down: (1, 1) in the back buffer, the window's scale on the window.
+  Vec2 TargetScale();
 
   // Render states.
   void SetAlphaBlending(bool on) { alphaBlending_ = on; }
@@ -76,9 +87,11 @@ class Device {
   TextureFactory& Textures() { return *textures_; }
 
   // Queues screen-space triangles (back-buffer pixels); texture null draws
-  // the vertex colours alone; `nearest` samples without filtering.
-  void Queue2D(const Texture* texture, bool nearest, const Vertex2D* vertices, size_t count);
-  // A picture stretched onto a rectangle with nearest sampling.
+  // the vertex colours alone.
+  void Queue2D(const Texture* texture, Sampling sampling, const Vertex2D* vertices, size_t count);
+  // A picture stretched onto a rectangle: each back-buffer pixel takes its
+  // nearest texel (on a scaled window, a smooth mix, so that no row or
+  // column of the picture is dropped).
   void StretchTexture(const Texture& texture, float left, float top, float right, float bottom);
   // Sends all queued screen-space drawing.
   void Flush();
@@ -90,11 +103,16 @@ class Device {
   GlContext& Context();
   MeshShader* MeshProgram();
 
-  // The back buffer's pixels, top row first (everything queued is drawn first).
+  // The frame's pixels at the back buffer's size, top row first
+  // (everything queued is drawn first).
   std::vector<Argb> ReadBackBuffer();
 
  private:
   Device() = default;
+  // Chooses the frame's target if no frame is under way.
+  void StartFrame();
+  // Makes the context current with the frame's target bound.
+  bool BindTarget();
   bool BindBackBuffer();
 
   std::shared_ptr<GlContext> context_;
@@ -111,6 +129,11 @@ class Device {
   bool meshShaderFailed_ = false;
 
   bool inScene_ = false;
+  bool frameStarted_ = false;
+  bool onWindow_ = false;  // the frame is drawn straight onto the view's window
+  int targetWidth_ = 0;
+  int targetHeight_ = 0;
+  std::optional<float> pendingDepthClear_;  // the depth a Clear asked for, until a mesh needs it
   bool alphaBlending_ = false;
   bool linearFiltering_ = false;
   bool normalizeNormals_ = false;

@@ -20,10 +20,8 @@ constexpr float kCentre = 0.5f;
 void Line::Draw(const Vec2* points, int count, Argb color) {
   if (!points || count < 2) return;
   const float halfWidth = width_ * 0.5f;
-  // Without antialiasing a line is at least one pixel wide; with it, the
-  // quad gets a pixel of fringe on each side that the shader fades out.
-  const float reach = antialias_ ? halfWidth + 0.5f : std::max(halfWidth, 0.5f);
-  const float coverageHalfWidth = antialias_ ? halfWidth : 0.0f;
+  const Vec2 scale = device_.TargetScale();
+  const bool unscaled = scale.x == 1.0f && scale.y == 1.0f;
 
   // Wide polylines: segments reach half the width past their inner
   // joints (and past both ends of a closed line), so corners are filled.
@@ -40,6 +38,17 @@ void Line::Draw(const Vec2* points, int count, Argb color) {
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0.0f) continue;
     const float ux = dx / length, uy = dy / length;
+    // Target pixels per back-buffer pixel across the segment: the width
+    // and the fringe are reckoned in the pixels the line lands on.
+    const float across = unscaled ? 1.0f
+                                  : scale.x * scale.y /
+                                        std::sqrt(ux * ux * scale.x * scale.x + uy * uy * scale.y * scale.y);
+    const float targetHalfWidth = halfWidth * across;
+    // Without antialiasing a line is at least one pixel wide; with it, the
+    // quad gets a pixel of fringe on each side that the shader fades out.
+    const float targetReach = antialias_ ? targetHalfWidth + 0.5f : std::max(targetHalfWidth, 0.5f);
+    const float coverageHalfWidth = antialias_ ? targetHalfWidth : 0.0f;
+    const float reach = targetReach / across;
     const float before = (i > 0 || closed) ? joint : 0.0f;
     const float after = (i + 2 < count || closed) ? joint : 0.0f;
     x0 -= ux * before;
@@ -47,13 +56,13 @@ void Line::Draw(const Vec2* points, int count, Argb color) {
     x1 += ux * after;
     y1 += uy * after;
     const float nx = -uy * reach, ny = ux * reach;
-    const Vertex2D a{x0 + nx, y0 + ny, 0, 0, color, reach, coverageHalfWidth};
-    const Vertex2D b{x0 - nx, y0 - ny, 0, 0, color, -reach, coverageHalfWidth};
-    const Vertex2D c{x1 + nx, y1 + ny, 0, 0, color, reach, coverageHalfWidth};
-    const Vertex2D d{x1 - nx, y1 - ny, 0, 0, color, -reach, coverageHalfWidth};
+    const Vertex2D a{x0 + nx, y0 + ny, 0, 0, color, targetReach, coverageHalfWidth};
+    const Vertex2D b{x0 - nx, y0 - ny, 0, 0, color, -targetReach, coverageHalfWidth};
+    const Vertex2D c{x1 + nx, y1 + ny, 0, 0, color, targetReach, coverageHalfWidth};
+    const Vertex2D d{x1 - nx, y1 - ny, 0, 0, color, -targetReach, coverageHalfWidth};
     quads.insert(quads.end(), {a, b, c, b, d, c});
   }
-  device_.Queue2D(nullptr, false, quads.data(), quads.size());
+  device_.Queue2D(nullptr, Sampling::TextureFilter, quads.data(), quads.size());
 }
 
 namespace {
@@ -71,6 +80,14 @@ RowSpan SpanOf(float y0, float y1) {
 }
 
 bool Whole(float v) { return v == std::floor(v) && std::fabs(v) < 1e7f; }
+
+// Widens [from, to) about its middle to at least `least`.
+void Widen(float& from, float& to, float least) {
+  if (to - from >= least) return;
+  const float middle = (from + to) * 0.5f;
+  from = middle - least * 0.5f;
+  to = middle + least * 0.5f;
+}
 
 }  // namespace
 
@@ -95,11 +112,18 @@ bool Line::DrawColumns(const Vec2* ends, int count, Argb color) {
   // the least start to the greatest end of the segments within reach.
   if (latestStart > earliestEnd) return false;
 
+  // On a window smaller than the back buffer every rectangle keeps at
+  // least one of its pixels: no column or row of the picture is dropped.
+  const Vec2 scale = device_.TargetScale();
+  const float leastWidth = scale.x < 1.0f ? 1.0f / scale.x : 0.0f;
+  const float leastHeight = scale.y < 1.0f ? 1.0f / scale.y : 0.0f;
   thread_local std::vector<Vertex2D> quads;
   quads.clear();
   auto rectangle = [&](int x0, int x1, RowSpan rows) {
-    const auto l = static_cast<float>(x0), r = static_cast<float>(x1);
-    const float t = rows.from, b = rows.to;
+    auto l = static_cast<float>(x0), r = static_cast<float>(x1);
+    float t = rows.from, b = rows.to;
+    Widen(l, r, leastWidth);
+    Widen(t, b, leastHeight);
     const Vertex2D tl{l, t, 0, 0, color, 0, 0}, tr{r, t, 0, 0, color, 0, 0};
     const Vertex2D bl{l, b, 0, 0, color, 0, 0}, br{r, b, 0, 0, color, 0, 0};
     quads.insert(quads.end(), {tl, bl, tr, bl, br, tr});
@@ -119,7 +143,7 @@ bool Line::DrawColumns(const Vec2* ends, int count, Argb color) {
     run = cover;
   }
   rectangle(left + runStart, left + count + spread, run);
-  device_.Queue2D(nullptr, false, quads.data(), quads.size());
+  device_.Queue2D(nullptr, Sampling::TextureFilter, quads.data(), quads.size());
   return true;
 }
 

@@ -9,7 +9,9 @@ class Device;
 // Polylines in back-buffer pixels, of any width (fractional widths give a
 // thinner, fainter line when antialiased), in one Argb colour with alpha.
 // Points are pixel centres, as the device's back buffer counts them.
-// Draws are queued on the device and batched with everything else.
+// Widths count the pixels the frame lands on (see Device::TargetScale):
+// on a scaled window a line of width 1 is one window pixel wide, so thin
+// lines neither vanish nor thicken. Draws are queued on the device and batched with everything else.
 class Line {
  public:
   explicit Line(Device& device) : device_(device) {}

@@ -16,7 +16,7 @@ void Sprite::Draw(const Texture* texture, const Vec3& centre, const Vec3& positi
   const Vertex2D topLeft = corner(0, 0), topRight = corner(1, 0);
   const Vertex2D bottomLeft = corner(0, 1), bottomRight = corner(1, 1);
   const Vertex2D quad[6] = {topLeft, topRight, bottomLeft, topRight, bottomRight, bottomLeft};
-  device_.Queue2D(texture, false, quad, 6);
+  device_.Queue2D(texture, Sampling::TextureFilter, quad, 6);
 }
 
 }  // namespace platform::gfx

@@ -16,6 +16,10 @@ struct Vec2 {
   float x = 0, y = 0;
 };
 
+// How a picture's texels reach the pixels it covers: the nearest texel,
+// a bilinear mix of the four nearest, or the device's texture filter.
+enum class Sampling : uint8_t { Nearest, Smooth, TextureFilter };
+
 struct Vec3 {
   float x = 0, y = 0, z = 0;
 };

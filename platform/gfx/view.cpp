@@ -46,7 +46,7 @@ View::View(QWidget* parent) : QWidget(parent) {
   container_->hide();  // until the first frame: the view's own background shows
 }
 
-View::~View() = default;
+View::~View() { ReleaseKeptFrame(); }
 
 void View::childEvent(QChildEvent* event) {
   if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType())
@@ -69,7 +69,9 @@ void View::PlaceSurface() {
 void View::ShowFrame(const std::shared_ptr<GlContext>& context, unsigned framebuffer, int width, int height) {
   frameWidth_ = width;
   frameHeight_ = height;
+  direct_ = false;
   if (!context || framebuffer == 0) {
+    ReleaseKeptFrame();
     context_.reset();
     frame_ = 0;
     container_->hide();
@@ -87,6 +89,66 @@ void View::ShowFrame(const std::shared_ptr<GlContext>& context, unsigned framebu
   CopyFrameToWindow();
 }
 
+bool View::TakesFramesDirectly(const GlContext& context) const {
+  return context_.get() == &context && !container_->isHidden() && surface_->isExposed();
+}
+
+QSize View::WindowPixels() const {
+  const qreal ratio = surface_->devicePixelRatio();
+  return {static_cast<int>(surface_->width() * ratio), static_cast<int>(surface_->height() * ratio)};
+}
+
+bool View::BindWindow(int& width, int& height) {
+  if (!context_ || container_->isHidden() || !surface_->isExposed()) return false;
+  if (!context_->MakeCurrentOn(*surface_)) return false;
+  const QSize pixels = WindowPixels();
+  width = pixels.width();
+  height = pixels.height();
+  auto& gl = context_->Gl();
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, context_->WindowFramebuffer());
+  gl.glViewport(0, 0, width, height);
+  return true;
+}
+
+void View::SwapWindow(int width, int height) {
+  if (!context_) return;
+  frameWidth_ = width;
+  frameHeight_ = height;
+  frame_ = 0;
+  direct_ = true;
+  if (keepFrames_) KeepWindowFrame(WindowPixels().width(), WindowPixels().height());
+  context_->SwapBuffers(*surface_);
+  ++framesShown_;
+}
+
+void View::KeepWindowFrame(int width, int height) {
+  auto& gl = context_->Gl();
+  if (keptFramebuffer_ == 0) {
+    gl.glGenFramebuffers(1, &keptFramebuffer_);
+    gl.glGenRenderbuffers(1, &keptColor_);
+  }
+  if (keptSize_ != QSize(width, height)) {
+    keptSize_ = QSize(width, height);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+  }
+  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, context_->WindowFramebuffer());
+  gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer_);
+  gl.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, context_->WindowFramebuffer());
+}
+
+void View::ReleaseKeptFrame() {
+  if (keptFramebuffer_ != 0 && context_ && context_->MakeCurrent()) {
+    context_->Gl().glDeleteFramebuffers(1, &keptFramebuffer_);
+    context_->Gl().glDeleteRenderbuffers(1, &keptColor_);
+  }
+  keptFramebuffer_ = keptColor_ = 0;
+  keptSize_ = QSize();
+}
+
 QPointF View::ToBackBuffer(QPointF widgetPosition) const {
   if (width() <= 0 || height() <= 0 || frameWidth_ <= 0) return widgetPosition;
   return {widgetPosition.x() * frameWidth_ / width(), widgetPosition.y() * frameHeight_ / height()};
@@ -102,21 +164,25 @@ unsigned View::SourceFilter(int targetWidth, int targetHeight) const {
 bool View::CopyFrameToWindow() {
   if (!context_ || frame_ == 0 || !surface_->isExposed()) return false;
   if (!context_->MakeCurrentOn(*surface_)) return false;
-  const qreal ratio = surface_->devicePixelRatio();
-  const int width = static_cast<int>(surface_->width() * ratio), height = static_cast<int>(surface_->height() * ratio);
+  const QSize pixels = WindowPixels();
   auto& gl = context_->Gl();
   gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_);
   gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context_->WindowFramebuffer());
-  gl.glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                       SourceFilter(width, height));
+  gl.glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, pixels.width(), pixels.height(),
+                       GL_COLOR_BUFFER_BIT, SourceFilter(pixels.width(), pixels.height()));
   context_->SwapBuffers(*surface_);
   ++framesShown_;
   return true;
 }
 
 QImage View::GrabFrame() {
-  if (!context_ || frame_ == 0 || width() <= 0 || height() <= 0) return {};
-  if (!context_->MakeCurrent()) return {};
+  if (!context_ || width() <= 0 || height() <= 0) return {};
+  if (direct_) {
+    if (keptFramebuffer_ == 0 || !context_->MakeCurrent()) return {};
+    const QImage kept = ReadPicture(keptFramebuffer_, keptSize_.width(), keptSize_.height());
+    return kept.size() == size() ? kept : kept.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  if (frame_ == 0 || !context_->MakeCurrent()) return {};
   auto& gl = context_->Gl();
   const int w = width(), h = height();
   GLuint target = 0, color = 0;
@@ -128,16 +194,22 @@ QImage View::GrabFrame() {
   gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
   gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_);
   gl.glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, SourceFilter(w, h));
-  std::vector<uint32_t> bottomUp(static_cast<size_t>(w) * h);
-  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-  gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl.glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
-  gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const QImage picture = ReadPicture(target, w, h);
   gl.glDeleteFramebuffers(1, &target);
   gl.glDeleteRenderbuffers(1, &color);
-  QImage picture(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    std::copy_n(bottomUp.data() + static_cast<size_t>(h - 1 - y) * w, w,
+  return picture;
+}
+
+QImage View::ReadPicture(unsigned framebuffer, int width, int height) {
+  auto& gl = context_->Gl();
+  std::vector<uint32_t> bottomUp(static_cast<size_t>(width) * height);
+  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl.glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  QImage picture(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(bottomUp.data() + static_cast<size_t>(height - 1 - y) * width, width,
                 reinterpret_cast<uint32_t*>(picture.scanLine(y)));
   return picture;
 }

@@ -246,6 +246,23 @@ TEST_F(DirectXBaseTest, MeshRendersLitInFrontOfTheCameraUnlessHidden) {
   EXPECT_EQ(Pixel(5, 5), 0u);  // the quad does not reach the corner
 }
 
+// Each frame's meshes test against the depth its clear asked for, not
+// against what an earlier frame left.
+TEST_F(DirectXBaseTest, MeshesTestAgainstTheDepthOfTheirFramesClear) {
+  folder.WriteFile("quad.x", TwoMaterialQuad("", ""));
+  ZMesh mesh(base->Device.get());
+  ASSERT_TRUE(mesh.LoadFromFile(folder.File("quad.x"), base->Textures.get())) << mesh.LastError;
+  platform::gfx::Device& device = *base->Device;
+  for (const auto& [depth, shows] : {std::pair{0.0f, false}, {1.0f, true}, {0.0f, false}, {1.0f, true}}) {
+    ASSERT_TRUE(device.BeginScene());
+    ASSERT_TRUE(device.Clear(0xFF000000u, depth));
+    ASSERT_TRUE(mesh.Render(base->Textures.get()));
+    EXPECT_EQ(Pixel(512, 384) != 0, shows) << "cleared to depth " << depth;
+    ASSERT_TRUE(device.EndScene());
+    ASSERT_TRUE(device.Present());
+  }
+}
+
 TEST(DirectXBaseOnAView, EachPassShowsTheClearedFrameOnTheView) {
   platform::gfx::View view;
   view.resize(256, 192);

@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/device.h"
@@ -125,6 +128,26 @@ TEST_F(DeviceTest, LineAlphaAndFractionalWidthBlendWithTheBackground) {
   EXPECT_EQ(PixelAt(200, 303), kBlack);
 }
 
+TEST_F(DeviceTest, OpaqueAndTranslucentDrawsMixInTheOrderAsked) {
+  device->Clear(kBlack);
+  Line line(*device);
+  line.SetWidth(3.0f);
+  const Vec2 row[] = {{100, 100}, {300, 100}};
+  line.Draw(row, 2, 0xFFFF0000u);  // opaque red, rows 99 to 101
+  line.Draw(row, 2, 0x800000FFu);  // half blue over it
+  line.SetWidth(1.0f);
+  line.Draw(row, 2, 0xFF00FF00u);  // opaque green over both, row 100
+  line.SetWidth(3.0f);
+  const Vec2 below[] = {{100, 110}, {300, 110}};
+  line.Draw(below, 2, 0x800000FFu);  // half blue on the background
+  EXPECT_EQ(PixelAt(200, 100), 0xFF00FF00u);
+  EXPECT_NEAR(Red(PixelAt(200, 99)), 127, 2);
+  EXPECT_NEAR(Blue(PixelAt(200, 99)), 128, 2);
+  EXPECT_EQ(Green(PixelAt(200, 99)), 0);
+  EXPECT_EQ(Red(PixelAt(200, 110)), 0);
+  EXPECT_NEAR(Blue(PixelAt(200, 110)), 128, 2);
+}
+
 TEST_F(DeviceTest, ColourKeyMakesOpaqueBlackTransparent) {
   device->Clear(kBlue);
   // A 32-bit bitmap in memory (its fourth byte 0 as a bitmap writes it):
@@ -220,6 +243,26 @@ std::unique_ptr<Device> PresentBlock(View& view) {
   return device;
 }
 
+// Starts the device's next frame with a black clear; whether it is drawn
+// straight onto the view's window (its scale is then not 1).
+bool FrameGoesOnTheWindow(Device& device) {
+  device.BeginScene();
+  device.Clear(kBlack);
+  const Vec2 scale = device.TargetScale();
+  return scale.x != 1.0f || scale.y != 1.0f;
+}
+
+// Presents empty frames until one is drawn straight onto the window; that
+// frame is left open to draw in.
+bool StartAFrameOnTheWindow(Device& device) {
+  return testsupport::PumpUntil([&] {
+    if (FrameGoesOnTheWindow(device)) return true;
+    device.EndScene();
+    device.Present();
+    return false;
+  });
+}
+
 TEST(DeviceStart, ADeviceDrawsInTheContextItsProbeMade) {
   std::string error;
   std::shared_ptr<GlContext> probed = Device::Probe(error);
@@ -251,6 +294,112 @@ TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
   // The mouse on the view maps to the same back-buffer pixel.
   EXPECT_EQ(view.ToBackBuffer(QPointF(400, 300)), QPointF(800, 600));
 }
+
+// Frames after the first one go straight onto the window once it is on
+// screen, scaled to its size; the mouse still maps to the back buffer.
+TEST(DeviceView, FramesAreDrawnStraightOntoTheWindowOnceItIsOnScreen) {
+  View view;
+  view.resize(512, 384);
+  view.KeepFrames(true);
+  view.show();
+  std::string error;
+  auto device = Device::Create(&view, kWidth, kHeight, error);
+  ASSERT_TRUE(device) << error;
+  EXPECT_FALSE(FrameGoesOnTheWindow(*device));  // nothing on screen yet: the back buffer
+  device->EndScene();
+  device->Present();
+  ASSERT_TRUE(StartAFrameOnTheWindow(*device));
+  EXPECT_FLOAT_EQ(device->TargetScale().x, 0.5f);
+  EXPECT_FLOAT_EQ(device->TargetScale().y, 0.5f);
+  auto texture = device->Textures().Blank(1, 1);
+  const Argb white = 0xFFFFFFFFu;
+  texture->Upload(&white, 1);
+  device->StretchTexture(*texture, 768, 576, 832, 624);
+  // Read back mid-frame: the frame so far at the back buffer's size.
+  const std::vector<Argb> backBuffer = device->ReadBackBuffer();
+  EXPECT_EQ(backBuffer[600 * kWidth + 800] | 0xFF000000u, white);
+  EXPECT_EQ(backBuffer[100 * kWidth + 100] | 0xFF000000u, kBlack);
+  const uint64_t shown = view.FramesShown();
+  ASSERT_TRUE(device->EndScene());
+  ASSERT_TRUE(device->Present());
+  EXPECT_EQ(view.FramesShown(), shown + 1);
+
+  const QImage picture = view.GrabFrame();
+  ASSERT_EQ(picture.size(), QSize(512, 384));
+  EXPECT_EQ(picture.pixelColor(400, 300), QColor(Qt::white));
+  EXPECT_EQ(picture.pixelColor(100, 100), QColor(Qt::black));
+  EXPECT_EQ(picture.pixelColor(375, 300), QColor(Qt::black));
+  EXPECT_EQ(view.ToBackBuffer(QPointF(400, 300)), QPointF(800, 600));
+}
+
+// What is one back-buffer pixel thick, drawn at each of four phases on a
+// window of half the back buffer's size.
+enum class ThinShape { RowLine, ColumnLine, Column, PictureRow };
+
+struct ThinCase {
+  ThinShape shape;
+  const char* name;
+};
+
+void PrintTo(const ThinCase& thin, std::ostream* out) { *out << thin.name; }
+
+class ThinOnAHalfSizeWindow : public testing::TestWithParam<ThinCase> {};
+
+// Nothing one pixel thick is lost on a smaller window: each line, bar
+// column and picture row keeps at least one window pixel, as the stretched
+// back buffer kept it (faintly) before.
+TEST_P(ThinOnAHalfSizeWindow, KeepsAPixelAtEveryPhase) {
+  View view;
+  view.resize(512, 384);
+  view.KeepFrames(true);
+  view.show();
+  std::string error;
+  auto device = Device::Create(&view, kWidth, kHeight, error);
+  ASSERT_TRUE(device) << error;
+  auto picture = device->Textures().Blank(1, 8);
+  for (int phase = 0; phase < 4; ++phase) {
+    ASSERT_TRUE(StartAFrameOnTheWindow(*device));
+    const auto at = static_cast<float>(300 + phase);
+    Line line(*device);
+    const Vec2 row[] = {{100, at}, {400, at}};
+    const Vec2 column[] = {{at, 100}, {at, 400}};
+    std::vector<Argb> texels(8, kBlack);
+    switch (GetParam().shape) {
+      case ThinShape::RowLine:
+        line.Draw(row, 2, 0xFFFFFFFFu);
+        break;
+      case ThinShape::ColumnLine:
+        line.Draw(column, 2, 0xFFFFFFFFu);
+        break;
+      case ThinShape::Column:
+        ASSERT_TRUE(line.DrawColumns(column, 1, 0xFFFFFFFFu));
+        break;
+      case ThinShape::PictureRow:
+        // A picture of eight rows, one white, one back-buffer pixel each.
+        texels[static_cast<size_t>(phase) + 2] = 0xFFFFFFFFu;
+        picture->Upload(texels.data(), 1);
+        device->StretchTexture(*picture, 100, 298, 400, 306);
+        break;
+    }
+    ASSERT_TRUE(device->EndScene());
+    ASSERT_TRUE(device->Present());
+    const QImage shown = view.GrabFrame();
+    ASSERT_FALSE(shown.isNull());
+    const bool alongRows = GetParam().shape != ThinShape::ColumnLine && GetParam().shape != ThinShape::Column;
+    int brightest = 0;
+    for (int across = 145; across <= 156; ++across)
+      brightest = std::max(brightest, alongRows ? shown.pixelColor(100, across).red()
+                                                : shown.pixelColor(across, 100).red());
+    EXPECT_GT(brightest, 100) << GetParam().name << " at phase " << phase;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ThinOnAHalfSizeWindow,
+                         testing::Values(ThinCase{ThinShape::RowLine, "RowLine"},
+                                         ThinCase{ThinShape::ColumnLine, "ColumnLine"},
+                                         ThinCase{ThinShape::Column, "Column"},
+                                         ThinCase{ThinShape::PictureRow, "PictureRow"}),
+                         [](const testing::TestParamInfo<ThinCase>& info) { return std::string(info.param.name); });
 
 // The native windows directly inside the widget's own, bottom of the stack
 // first, as the display server has them.
