@@ -248,9 +248,9 @@ void EnterEveryScreen(TMainWin& window) {
 }
 
 // Where a pass's CPU goes: the scene's start and clear, the displays, and
-// the present (the copy onto the window and the swap), each followed by a
-// wait for the renderer so that its work lands in its own part. Not how the
-// pass runs (it never waits), only where its cost lies.
+// the present (the window's swap), each followed by a wait for the
+// renderer so that its work lands in its own part. Not how the pass runs
+// (it never waits), only where its cost lies.
 struct PassParts {
   double clearMs = 0;
   double displaysMs = 0;
@@ -360,8 +360,7 @@ int Run(const Options& options) {
               programSide.CpuMsPerPass());
   std::printf("%-34s %12.2f %12.2f   (aims: 1.5 and 2)  %s\n", "ratio idle pass / bare window", wallRatio, cpuRatio,
               wallRatio <= 1.5 && cpuRatio <= 2.0 ? "met" : "MISSED");
-  std::printf("CPU/pass by part (renderer drained after each): clear %.2f ms, displays %.2f ms, "
-              "copy to the window and swap %.2f ms\n",
+  std::printf("CPU/pass by part (renderer drained after each): clear %.2f ms, displays %.2f ms, present %.2f ms\n",
               parts.clearMs, parts.displaysMs, parts.presentMs);
   std::printf("program loop (pause included): %.1f passes/s, %.2f ms CPU per pass, process %.2f cores\n",
               loop.passesPerSecond, loop.cpuMsPerPass, loop.processCores);

@@ -111,12 +111,13 @@ void Batch2D::Release() {
   textured_ = plain_ = 0;
 }
 
-void Batch2D::Add(unsigned texture, Sampling sampling, const Vertex2D* vertices, size_t count) {
+void Batch2D::Add(unsigned texture, Sampling sampling, bool opaqueTexture, const Vertex2D* vertices,
+                  size_t count) {
   if (count == 0) return;
-  // Untextured triangles of opaque colours with no faded fringe replace
+  // Triangles of opaque colours (and texels) with no faded fringe replace
   // what lies below: they need no blending, which costs a read of every
   // pixel they cover in a software renderer.
-  bool opaque = texture == 0;
+  bool opaque = texture == 0 || opaqueTexture;
   for (size_t i = 0; opaque && i < count; ++i)
     opaque = (vertices[i].color >> 24) == 0xFFu && vertices[i].halfWidth == 0.0f;
   if (runs_.empty() || runs_.back().texture != texture || runs_.back().sampling != sampling ||

@@ -32,8 +32,9 @@ class Batch2D {
   static std::unique_ptr<Batch2D> Create(QOpenGLFunctions_3_3_Core& gl, int width, int height,
                                          std::string& error);
 
-  // texture 0 draws the vertex colours alone (lines).
-  void Add(unsigned texture, Sampling sampling, const Vertex2D* vertices, size_t count);
+  // texture 0 draws the vertex colours alone (lines); `opaqueTexture`
+  // says that every texel of the texture is fully opaque.
+  void Add(unsigned texture, Sampling sampling, bool opaqueTexture, const Vertex2D* vertices, size_t count);
   // Whether a draw is waiting that uses `texture`.
   bool Empty() const { return vertices_.empty(); }
   // Sends everything queued to the bound framebuffer.

@@ -177,7 +177,7 @@ bool Device::LightEnabled(int index) const {
 }
 
 void Device::Queue2D(const Texture* texture, Sampling sampling, const Vertex2D* vertices, size_t count) {
-  batch_->Add(texture ? texture->Id() : 0, sampling, vertices, count);
+  batch_->Add(texture ? texture->Id() : 0, sampling, texture && texture->Opaque(), vertices, count);
 }
 
 void Device::StretchTexture(const Texture& texture, float left, float top, float right, float bottom) {

@@ -27,9 +27,9 @@ void DeviceDrawTarget::DrawLine(const Vec2* points, int count, Argb color) {
   line_->Draw(points, count, color);
 }
 
-void DeviceDrawTarget::DrawSegments(const Vec2* ends, int count, Argb color) {
-  if (line_->DrawColumns(ends, count, color)) return;
-  DrawTarget2D::DrawSegments(ends, count, color);
+void DeviceDrawTarget::DrawColumnSpans(const ColumnSpan* spans, int count) {
+  if (line_->DrawColumnSpans(spans, count)) return;
+  DrawTarget2D::DrawColumnSpans(spans, count);
 }
 
 void DeviceDrawTarget::StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,

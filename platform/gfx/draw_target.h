@@ -23,10 +23,13 @@ class DrawTarget2D {
   virtual void SetAntialias(bool on) = 0;
   // The polyline through `count` points; fewer than 2 draw nothing.
   virtual void DrawLine(const Vec2* points, int count, Argb color) = 0;
-  // `count` separate segments in one colour, segment i from ends[2i] to
-  // ends[2i + 1]: the picture DrawLine gives for each in turn.
-  virtual void DrawSegments(const Vec2* ends, int count, Argb color) {
-    for (int i = 0; i < count; ++i) DrawLine(ends + 2 * i, 2, color);
+  // `count` vertical segments, each in its colour: the picture DrawLine
+  // gives for each in turn.
+  virtual void DrawColumnSpans(const ColumnSpan* spans, int count) {
+    for (int i = 0; i < count; ++i) {
+      const Vec2 ends[2] = {{spans[i].x, spans[i].y0}, {spans[i].x, spans[i].y1}};
+      DrawLine(ends, 2, spans[i].color);
+    }
   }
   // `pixels` (width x height, top row first) stretched onto the rectangle.
   virtual void StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
@@ -44,7 +47,7 @@ class DeviceDrawTarget final : public DrawTarget2D {
   float LineWidth() const override;
   void SetAntialias(bool on) override;
   void DrawLine(const Vec2* points, int count, Argb color) override;
-  void DrawSegments(const Vec2* ends, int count, Argb color) override;
+  void DrawColumnSpans(const ColumnSpan* spans, int count) override;
   void StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
                      float bottom) override;
 

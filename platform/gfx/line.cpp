@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "platform/gfx/batch_2d.h"
@@ -91,26 +90,72 @@ void Widen(float& from, float& to, float least) {
 
 }  // namespace
 
-bool Line::DrawColumns(const Vec2* ends, int count, Argb color) {
+namespace {
+
+// A run of pixel rows in one colour.
+struct ColourRun {
+  RowSpan rows;
+  Argb color;
+  bool operator==(const ColourRun& other) const {
+    return rows.from == other.rows.from && rows.to == other.rows.to && color == other.color;
+  }
+};
+
+// Paints `rows` in `color` over the runs of a pixel column (sorted, apart),
+// keeping them sorted and apart; touching runs of one colour become one.
+// Whether it covered part of a run.
+bool PaintRun(std::vector<ColourRun>& runs, RowSpan rows, Argb color) {
+  thread_local std::vector<ColourRun> painted;
+  painted.clear();
+  const ColourRun added{rows, color};
+  bool placed = false, covered = false;
+  for (const ColourRun& run : runs) {
+    if (run.rows.to <= rows.from) {
+      painted.push_back(run);
+      continue;
+    }
+    covered = covered || run.rows.from < rows.to;
+    if (run.rows.from < rows.from) painted.push_back({{run.rows.from, rows.from}, run.color});
+    if (!placed) painted.push_back(added);
+    placed = true;
+    if (run.rows.to > rows.to) painted.push_back({{std::max(run.rows.from, rows.to), run.rows.to}, run.color});
+  }
+  if (!placed) painted.push_back(added);
+  runs.clear();
+  for (const ColourRun& run : painted) {
+    if (!runs.empty() && runs.back().rows.to == run.rows.from && runs.back().color == run.color)
+      runs.back().rows.to = run.rows.to;
+    else
+      runs.push_back(run);
+  }
+  return covered;
+}
+
+}  // namespace
+
+bool Line::DrawColumnSpans(const ColumnSpan* spans, int count) {
   // An odd width w covers the pixels within (w - 1) / 2 columns of the
   // segment wholly: with antialiasing the fade reaches zero one pixel out.
+  // See-through colours blend with what lies below, so they are taken
+  // only where no pixel is covered twice.
+  if (count < 1 || !Whole(width_) || static_cast<int>(width_) % 2 != 1) return false;
   const int spread = (static_cast<int>(width_) - 1) / 2;
-  if (count < 1 || (color >> 24) != 0xFFu || !Whole(width_) || static_cast<int>(width_) % 2 != 1) return false;
-  if (!Whole(ends[0].x)) return false;
-  const int left = static_cast<int>(ends[0].x);
-  thread_local std::vector<RowSpan> spans;
-  spans.resize(static_cast<size_t>(count));
-  float latestStart = -std::numeric_limits<float>::max(), earliestEnd = std::numeric_limits<float>::max();
+  bool seeThrough = false;
+  // The segments of one column lie together: columns[k] is where column
+  // k's begin, the last entry the end of all.
+  thread_local std::vector<int> columns;
+  columns.clear();
   for (int i = 0; i < count; ++i) {
-    const Vec2 a = ends[2 * i], b = ends[2 * i + 1];
-    if (a.x != b.x || a.x != static_cast<float>(left + i) || !Whole(a.y) || !Whole(b.y)) return false;
-    spans[i] = SpanOf(a.y, b.y);
-    latestStart = std::max(latestStart, spans[i].from);
-    earliestEnd = std::min(earliestEnd, spans[i].to);
+    const ColumnSpan& span = spans[i];
+    if (!Whole(span.x) || !Whole(span.y0) || !Whole(span.y1)) return false;
+    seeThrough = seeThrough || (span.color >> 24) != 0xFFu;
+    if (i > 0 && span.x < spans[i - 1].x) return false;
+    if (i == 0 || span.x != spans[i - 1].x) columns.push_back(i);
   }
-  // Spans that all meet one row: a pixel column's cover is one span, from
-  // the least start to the greatest end of the segments within reach.
-  if (latestStart > earliestEnd) return false;
+  if (seeThrough && spread > 0) return false;
+  columns.push_back(count);
+  const auto columnX = [&](size_t k) { return static_cast<int>(spans[columns[k]].x); };
+  const size_t columnCount = columns.size() - 1;
 
   // On a window smaller than the back buffer every rectangle keeps at
   // least one of its pixels: no column or row of the picture is dropped.
@@ -119,30 +164,37 @@ bool Line::DrawColumns(const Vec2* ends, int count, Argb color) {
   const float leastHeight = scale.y < 1.0f ? 1.0f / scale.y : 0.0f;
   thread_local std::vector<Vertex2D> quads;
   quads.clear();
-  auto rectangle = [&](int x0, int x1, RowSpan rows) {
-    auto l = static_cast<float>(x0), r = static_cast<float>(x1);
-    float t = rows.from, b = rows.to;
-    Widen(l, r, leastWidth);
-    Widen(t, b, leastHeight);
-    const Vertex2D tl{l, t, 0, 0, color, 0, 0}, tr{r, t, 0, 0, color, 0, 0};
-    const Vertex2D bl{l, b, 0, 0, color, 0, 0}, br{r, b, 0, 0, color, 0, 0};
-    quads.insert(quads.end(), {tl, bl, tr, bl, br, tr});
-  };
-  // Neighbouring pixel columns of the same cover make one rectangle.
-  int runStart = 0;
-  RowSpan run{0.0f, 0.0f};
-  for (int p = -spread; p < count + spread; ++p) {
-    RowSpan cover{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
-    for (int i = std::max(0, p - spread); i <= std::min(count - 1, p + spread); ++i) {
-      cover.from = std::min(cover.from, spans[i].from);
-      cover.to = std::max(cover.to, spans[i].to);
+  auto rectangles = [&](int x0, int x1, const std::vector<ColourRun>& runs) {
+    for (const ColourRun& run : runs) {
+      auto l = static_cast<float>(x0), r = static_cast<float>(x1);
+      float t = run.rows.from, b = run.rows.to;
+      Widen(l, r, leastWidth);
+      Widen(t, b, leastHeight);
+      const Vertex2D tl{l, t, 0, 0, run.color, 0, 0}, tr{r, t, 0, 0, run.color, 0, 0};
+      const Vertex2D bl{l, b, 0, 0, run.color, 0, 0}, br{r, b, 0, 0, run.color, 0, 0};
+      quads.insert(quads.end(), {tl, bl, tr, bl, br, tr});
     }
-    if (p > -spread && cover.from == run.from && cover.to == run.to) continue;
-    if (p > -spread) rectangle(left + runStart, left + p, run);
-    runStart = p;
-    run = cover;
+  };
+
+  // Each pixel column shows what the segments within reach paint over one
+  // another in their order; neighbouring pixel columns that show the same
+  // runs make one rectangle per run.
+  thread_local std::vector<ColourRun> runs, previous;
+  previous.clear();
+  int groupStart = columnX(0) - spread;
+  size_t first = 0, past = 0;  // the columns within reach of pixel column p
+  for (int p = columnX(0) - spread; p <= columnX(columnCount - 1) + spread + 1; ++p) {
+    while (first < columnCount && columnX(first) < p - spread) ++first;
+    while (past < columnCount && columnX(past) <= p + spread) ++past;
+    runs.clear();
+    for (size_t k = first; k < past; ++k)
+      for (int i = columns[k]; i < columns[k + 1]; ++i)
+        if (PaintRun(runs, SpanOf(spans[i].y0, spans[i].y1), spans[i].color) && seeThrough) return false;
+    if (runs == previous) continue;
+    rectangles(groupStart, p, previous);
+    groupStart = p;
+    std::swap(runs, previous);
   }
-  rectangle(left + runStart, left + count + spread, run);
   device_.Queue2D(nullptr, Sampling::TextureFilter, quads.data(), quads.size());
   return true;
 }

@@ -26,13 +26,14 @@ class Line {
   void End() {}
   // The polyline through `count` points; fewer than 2 draw nothing.
   void Draw(const Vec2* points, int count, Argb color);
-  // Vertical segments, ends[2i] to ends[2i + 1], one a column from left to
-  // right, of whole-pixel ends (a segment of no length is its one pixel), in
-  // an opaque colour, all reaching one common row: drawn as the rectangles
-  // of the pixels they cover, the same pixels as one line per segment when
+  // Vertical segments of whole-pixel ends (a segment of no length is its
+  // one pixel), given from left to right and, within a column, in the
+  // order they overlap: drawn as the rectangles of the pixels that show
+  // each colour in the end, the same pixels as one line per segment when
   // the width is odd (every pixel is then covered wholly or not at all).
-  // False, with nothing drawn, when the segments or the line are not so.
-  bool DrawColumns(const Vec2* ends, int count, Argb color);
+  // See-through colours only where no pixel is covered twice. False, with
+  // nothing drawn, when the segments or the line are not so.
+  bool DrawColumnSpans(const ColumnSpan* spans, int count);
 
  private:
   Device& device_;

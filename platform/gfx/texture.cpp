@@ -24,6 +24,17 @@ void UploadLevel0(QOpenGLFunctions_3_3_Core& gl, const Argb* pixels, int width, 
   if (mipmaps) gl.glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+// Whether every pixel of the picture is fully opaque.
+bool AllOpaque(const Argb* pixels, int width, int height, int pitch) {
+  for (int y = 0; y < height; ++y) {
+    const Argb* row = pixels + static_cast<size_t>(y) * pitch;
+    Argb alpha = 0xFF000000u;
+    for (int x = 0; x < width; ++x) alpha &= row[x];
+    if (alpha != 0xFF000000u) return false;
+  }
+  return true;
+}
+
 int MipLevels(int width, int height, bool mipmaps) {
   int levels = 1;
   if (mipmaps)
@@ -46,6 +57,7 @@ void Texture::Upload(const Argb* pixels, int pitch) {
   auto& gl = context_->Gl();
   gl.glBindTexture(GL_TEXTURE_2D, id_);
   UploadLevel0(gl, pixels, width_, height_, pitch, mipmaps_);
+  opaque_ = AllOpaque(pixels, width_, height_, pitch);
 }
 
 std::unique_ptr<Texture> TextureFactory::FromPixels(const Argb* pixels, int width, int height,
@@ -64,8 +76,12 @@ std::unique_ptr<Texture> TextureFactory::FromPixels(const Argb* pixels, int widt
   }
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (pixels) UploadLevel0(gl, pixels, width, height, width, options.mipmaps);
-  return std::unique_ptr<Texture>(new Texture(context_, id, width, height, options.mipmaps));
+  std::unique_ptr<Texture> texture(new Texture(context_, id, width, height, options.mipmaps));
+  if (pixels) {
+    UploadLevel0(gl, pixels, width, height, width, options.mipmaps);
+    texture->opaque_ = AllOpaque(pixels, width, height, width);
+  }
+  return texture;
 }
 
 std::unique_ptr<Texture> TextureFactory::Blank(int width, int height) {

@@ -32,6 +32,8 @@ class Texture {
   int Width() const { return width_; }
   int Height() const { return height_; }
   unsigned Id() const { return id_; }
+  // Whether every texel is fully opaque (false until it has content).
+  bool Opaque() const { return opaque_; }
 
   // Replaces level 0 with `pixels` (Argb, `pitch` pixels per row, top row
   // first) and rebuilds the mipmaps if it has them. Draws queued before
@@ -48,6 +50,7 @@ class Texture {
   int width_;
   int height_;
   bool mipmaps_;
+  bool opaque_ = false;
 };
 
 // Makes textures in one context.

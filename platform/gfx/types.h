@@ -20,6 +20,12 @@ struct Vec2 {
 // a bilinear mix of the four nearest, or the device's texture filter.
 enum class Sampling : uint8_t { Nearest, Smooth, TextureFilter };
 
+// A vertical segment from (x, y0) to (x, y1) in one colour.
+struct ColumnSpan {
+  float x = 0, y0 = 0, y1 = 0;
+  Argb color = 0;
+};
+
 struct Vec3 {
   float x = 0, y = 0, z = 0;
 };

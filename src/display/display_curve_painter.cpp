@@ -77,24 +77,23 @@ float WindowMax(const LevelRow& row, std::int64_t from, std::int64_t to, float s
 
 Argb Opaque(TColor color) { return DisplayBase::D_RGBA(color, 255); }
 
-// The bars of one curve, collected and handed to the target in one draw
-// when they go out of scope.
-class BarSegments {
+// The column segments of one curve, collected and handed to the target
+// in one draw when they go out of scope.
+class ColumnBars {
  public:
-  BarSegments(platform::gfx::DrawTarget2D& target, Argb color) : target_(target), color_(color) { ends_.clear(); }
-  ~BarSegments() { target_.DrawSegments(ends_.data(), static_cast<int>(ends_.size() / 2), color_); }
-  BarSegments(const BarSegments&) = delete;
-  BarSegments& operator=(const BarSegments&) = delete;
+  explicit ColumnBars(platform::gfx::DrawTarget2D& target) : target_(target) { spans_.clear(); }
+  ~ColumnBars() { target_.DrawColumnSpans(spans_.data(), static_cast<int>(spans_.size())); }
+  ColumnBars(const ColumnBars&) = delete;
+  ColumnBars& operator=(const ColumnBars&) = delete;
 
-  void Add(float x, float y1, float y2) { ends_.insert(ends_.end(), {Vec2{x, y1}, Vec2{x, y2}}); }
+  void Add(float x, float y1, float y2, Argb color) { spans_.push_back({x, y1, y2, color}); }
 
  private:
-  static thread_local std::vector<Vec2> ends_;
+  static thread_local std::vector<platform::gfx::ColumnSpan> spans_;
   platform::gfx::DrawTarget2D& target_;
-  Argb color_;
 };
 
-thread_local std::vector<Vec2> BarSegments::ends_;
+thread_local std::vector<platform::gfx::ColumnSpan> ColumnBars::spans_;
 
 }  // namespace
 
@@ -109,11 +108,6 @@ int CurvePainter::Y(float v, LevelScale scale) const {
 
 float CurvePainter::ClampRow(float y) const {
   return std::clamp(y, static_cast<float>(plot_.top), static_cast<float>(LowerEdge()));
-}
-
-void CurvePainter::Segment(float x, float y1, float y2, Argb color) {
-  const Vec2 segment[2] = {{x, y1}, {x, y2}};
-  target_.DrawLine(segment, 2, color);
 }
 
 CurvePainter::ReducedWindow CurvePainter::WholeWindow(const LevelRow& row) const {
@@ -149,13 +143,14 @@ float CurvePainter::ExtendedLevel(const LevelRow& row, int c) const {
 }
 
 void CurvePainter::ReducedLine(const LevelRow& row, LevelScale scale, Argb color) {
+  ColumnBars bars(target_);
   const ReducedWindow window = WholeWindow(row);
   for (int c = 0; c + 1 < plot_.width; ++c) {
     const auto from = static_cast<std::int64_t>(c * window.r);
     float hi = -1e38f, lo = 1e38f;
     WindowExtremes(row, from, from + window.k, hi, lo);
     const int yLow = Y(lo, scale);
-    Segment(X(c), static_cast<float>(Y(hi, scale)), static_cast<float>(yLow), color);
+    bars.Add(X(c), static_cast<float>(Y(hi, scale)), static_cast<float>(yLow), color);
     NoteCentre(c, yLow);
   }
 }
@@ -186,13 +181,13 @@ void CurvePainter::InterpolatedLine(const LevelRow& row, LevelScale scale, Argb 
 
 void CurvePainter::WholeBars(const LevelRow& row, LevelScale scale, Argb color) {
   const float lower = static_cast<float>(LowerEdge());
-  BarSegments bars(target_, color);
+  ColumnBars bars(target_);
   if (static_cast<std::int64_t>(row.count) > plot_.width) {
     const ReducedWindow window = WholeWindow(row);
     for (int c = 0; c + 1 < plot_.width; ++c) {
       const auto from = static_cast<std::int64_t>(c * window.r);
       const int top = Y(WindowMax(row, from, from + window.k), scale);
-      bars.Add(X(c), static_cast<float>(top), lower);
+      bars.Add(X(c), static_cast<float>(top), lower, color);
       NoteCentre(c, top);
     }
     return;
@@ -200,7 +195,7 @@ void CurvePainter::WholeBars(const LevelRow& row, LevelScale scale, Argb color) 
   const double step = plot_.width > 0 ? static_cast<double>(row.count) / plot_.width : 0.0;
   for (int c = 0; c < plot_.width; ++c) {
     const int top = Y(row.At(static_cast<std::int64_t>(step * c)), scale);
-    bars.Add(X(c), static_cast<float>(top), lower);
+    bars.Add(X(c), static_cast<float>(top), lower, color);
     NoteCentre(c, top);
   }
 }
@@ -219,18 +214,19 @@ void CurvePainter::ExtendedLine(const LevelRow& row, Argb color) {
 
 void CurvePainter::ExtendedBars(const LevelRow& row, Argb color, bool clamp) {
   const float lower = static_cast<float>(LowerEdge());
-  BarSegments bars(target_, color);
+  ColumnBars bars(target_);
   for (int c = 0; c + 1 < plot_.width; ++c) {
     std::int64_t i0, i1;
     VisibleWindow(c, i0, i1);
     float top = static_cast<float>(Y255(ColumnValue(row, i0, i1)));
     if (clamp) top = ClampRow(top);
-    bars.Add(X(c), lower, top);
+    bars.Add(X(c), lower, top, color);
     NoteCentre(c, static_cast<int>(top));
   }
 }
 
 void CurvePainter::MinMaxPairs(const LevelRow& row, const Palette& palette) {
+  ColumnBars bars(target_);
   for (int c = 0; c + 1 < plot_.width; ++c) {
     std::int64_t i0, i1;
     VisibleWindow(c, i0, i1);
@@ -255,35 +251,38 @@ void CurvePainter::MinMaxPairs(const LevelRow& row, const Palette& palette) {
       if (first != i0 || minimaEnd != i1) lo = std::min(lo, 0.0f);
     }
     const int top = Y255(hi);
-    Segment(X(c), static_cast<float>(Y255(lo)), static_cast<float>(top), palette[PaletteIndex(std::fabs(hi - lo))]);
+    bars.Add(X(c), static_cast<float>(Y255(lo)), static_cast<float>(top), palette[PaletteIndex(std::fabs(hi - lo))]);
     NoteCentre(c, top);
   }
 }
 
 void CurvePainter::MinMaxRows(const LevelRow& maximum, const LevelRow& colourIndex, const Palette& palette) {
+  ColumnBars bars(target_);
   const float bottom = static_cast<float>(Y255(1.0f));
   for (int c = 0; c + 1 < plot_.width; ++c) {
     std::int64_t i0, i1;
     VisibleWindow(c, i0, i1);
     const int top = Y255(ColumnValue(maximum, i0, i1));
-    Segment(X(c), bottom, static_cast<float>(top), palette[PaletteIndex(colourIndex.At(i0))]);
+    bars.Add(X(c), bottom, static_cast<float>(top), palette[PaletteIndex(colourIndex.At(i0))]);
     NoteCentre(c, top);
   }
 }
 
 void CurvePainter::FingerBars(const LevelRow& a, const LevelRow& b) {
+  ColumnBars bars(target_);
   const float lower = static_cast<float>(LowerEdge());
   const Argb red = Opaque(0x0000FF), green = Opaque(0x008000);
   for (int c = 0; c + 1 < plot_.width; ++c) {
     const int topA = Y255(ExtendedLevel(a, c));
     const int topB = Y255(ExtendedLevel(b, c));
-    Segment(X(c), lower, static_cast<float>(topA), red);
-    Segment(X(c), lower, static_cast<float>(topB), green);
+    bars.Add(X(c), lower, static_cast<float>(topA), red);
+    bars.Add(X(c), lower, static_cast<float>(topB), green);
     NoteCentre(c, topA);
   }
 }
 
 void CurvePainter::DiffBars(const LevelRow& first, const LevelRow& second, float offset, bool maxHold) {
+  ColumnBars bars(target_);
   const float lower = static_cast<float>(LowerEdge());
   const Argb green = Opaque(0x008000), red = Opaque(0x0000FF);
   const Argb aboveBase = Opaque(maxHold ? 0x808080 : 0x008000);
@@ -302,11 +301,11 @@ void CurvePainter::DiffBars(const LevelRow& first, const LevelRow& second, float
     }
     const float ya = static_cast<float>(Y255(a)), yb = static_cast<float>(Y255(b));
     if (a <= b) {
-      Segment(X(c), lower, ya, green);
-      Segment(X(c), ya, yb, red);
+      bars.Add(X(c), lower, ya, green);
+      bars.Add(X(c), ya, yb, red);
     } else {
-      Segment(X(c), lower, yb, aboveBase);
-      Segment(X(c), yb, ya, aboveTop);
+      bars.Add(X(c), lower, yb, aboveBase);
+      bars.Add(X(c), yb, ya, aboveTop);
     }
     NoteCentre(c, static_cast<int>(a <= b ? yb : ya));
   }

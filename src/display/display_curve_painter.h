@@ -102,7 +102,6 @@ class CurvePainter {
  private:
   float X(int c) const { return static_cast<float>(plot_.left + c); }
   float ClampRow(float y) const;
-  void Segment(float x, float y1, float y2, platform::gfx::Argb color);
   // The level of an extended line at column c: interpolated between points
   // when the range has no more points than columns.
   float ExtendedLevel(const LevelRow& row, int c) const;

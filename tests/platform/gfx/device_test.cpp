@@ -225,6 +225,18 @@ TEST_F(DeviceTest, StretchIsNearestAndKeepsDrawOrder) {
   EXPECT_EQ(PixelAt(49, 2), 0xFFFF0000u);
 }
 
+TEST_F(DeviceTest, ATextureKnowsWhetherEveryTexelIsOpaque) {
+  auto texture = device->Textures().Blank(2, 2);
+  EXPECT_FALSE(texture->Opaque());  // no content yet
+  Argb pixels[4] = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u};
+  texture->Upload(pixels, 2);
+  EXPECT_TRUE(texture->Opaque());
+  pixels[3] = 0xFEA0B0C0u;
+  texture->Upload(pixels, 2);
+  EXPECT_FALSE(texture->Opaque());
+  EXPECT_TRUE(device->Textures().FromPixels(pixels, 2, 1, {})->Opaque());  // the first row only
+}
+
 // A device on the view that has presented a frame with a white block
 // around (800, 600).
 std::unique_ptr<Device> PresentBlock(View& view) {
@@ -363,6 +375,7 @@ TEST_P(ThinOnAHalfSizeWindow, KeepsAPixelAtEveryPhase) {
     Line line(*device);
     const Vec2 row[] = {{100, at}, {400, at}};
     const Vec2 column[] = {{at, 100}, {at, 400}};
+    const ColumnSpan columnSpan{at, 100, 400, 0xFFFFFFFFu};
     std::vector<Argb> texels(8, kBlack);
     switch (GetParam().shape) {
       case ThinShape::RowLine:
@@ -372,7 +385,7 @@ TEST_P(ThinOnAHalfSizeWindow, KeepsAPixelAtEveryPhase) {
         line.Draw(column, 2, 0xFFFFFFFFu);
         break;
       case ThinShape::Column:
-        ASSERT_TRUE(line.DrawColumns(column, 1, 0xFFFFFFFFu));
+        ASSERT_TRUE(line.DrawColumnSpans(&columnSpan, 1));
         break;
       case ThinShape::PictureRow:
         // A picture of eight rows, one white, one back-buffer pixel each.

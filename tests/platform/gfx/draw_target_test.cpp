@@ -1,8 +1,9 @@
-// Segments drawn in one call give the picture of the same segments drawn
-// one by one, on the device's back buffer.
+// Column segments drawn in one call give the picture of the same segments
+// drawn one by one, on the device's back buffer.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 constexpr int kLower = 200;
 
+// How the segments of a column are laid: one bar; a bar in two colours
+// stacked (as a difference display draws); two bars from the lower edge
+// over one another (as a fingerprint display draws).
+enum class Layout { Single, Stacked, Overlapping };
+
 struct BarsCase {
   const char* name;
   float width;
@@ -26,14 +32,18 @@ struct BarsCase {
   bool upwards;      // from the lower edge to the top
   bool belowLower;   // some bars reach down past the lower edge
   bool gappedRows;   // segments that share no row
+  Layout layout;
+  bool leftwards;    // columns given from right to left
   bool asColumns;    // drawn as the rectangles of the pixels covered
 };
 
+void PrintTo(const BarsCase& bars, std::ostream* out) { *out << bars.name; }
+
 // Bars at whole columns from x = 40: tops of a noise floor with peaks,
 // flat runs and bars of no length.
-std::vector<Vec2> Bars(const BarsCase& c) {
+std::vector<ColumnSpan> Bars(const BarsCase& c) {
   std::mt19937 random(7);
-  std::vector<Vec2> ends;
+  std::vector<ColumnSpan> spans;
   for (int i = 0; i < 200; ++i) {
     int top = 150 + static_cast<int>(random() % 20);
     if (i % 37 == 5) top = 20 + static_cast<int>(random() % 40);
@@ -42,12 +52,26 @@ std::vector<Vec2> Bars(const BarsCase& c) {
     if (c.belowLower && i % 23 == 3) top = kLower + 15;
     int lower = kLower;
     if (c.gappedRows && i == 100) lower = top = 10;
-    const auto x = static_cast<float>(40 + i);
-    const Vec2 a{x, static_cast<float>(lower)}, b{x, static_cast<float>(top)};
-    ends.push_back(c.upwards ? a : b);
-    ends.push_back(c.upwards ? b : a);
+    const auto x = static_cast<float>(c.leftwards ? 239 - i : 40 + i);
+    const auto from = static_cast<float>(c.upwards ? lower : top), to = static_cast<float>(c.upwards ? top : lower);
+    const int other = 100 + static_cast<int>(random() % 90);
+    switch (c.layout) {
+      case Layout::Single:
+        spans.push_back({x, from, to, c.color});
+        break;
+      case Layout::Stacked: {
+        const bool above = random() % 2 == 0;
+        spans.push_back({x, static_cast<float>(kLower), static_cast<float>(other), above ? 0xFF808080u : c.color});
+        spans.push_back({x, static_cast<float>(other), static_cast<float>(top), above ? 0xFF216FEFu : 0xFFFF0000u});
+        break;
+      }
+      case Layout::Overlapping:
+        spans.push_back({x, static_cast<float>(kLower), static_cast<float>(top), 0xFFFF0000u});
+        spans.push_back({x, static_cast<float>(kLower), static_cast<float>(other), c.color});
+        break;
+    }
   }
-  return ends;
+  return spans;
 }
 
 class DrawSegmentsTest : public testing::TestWithParam<BarsCase> {
@@ -81,11 +105,11 @@ class DrawSegmentsTest : public testing::TestWithParam<BarsCase> {
 
 TEST_P(DrawSegmentsTest, GivesThePictureOfOneLinePerSegment) {
   const BarsCase& c = GetParam();
-  const std::vector<Vec2> ends = Bars(c);
-  const int count = static_cast<int>(ends.size() / 2);
+  const std::vector<ColumnSpan> spans = Bars(c);
+  const int count = static_cast<int>(spans.size());
   const std::vector<Argb> oneByOne =
-      Picture([&] { target->DrawTarget2D::DrawSegments(ends.data(), count, c.color); });
-  const std::vector<Argb> together = Picture([&] { target->DrawSegments(ends.data(), count, c.color); });
+      Picture([&] { target->DrawTarget2D::DrawColumnSpans(spans.data(), count); });
+  const std::vector<Argb> together = Picture([&] { target->DrawColumnSpans(spans.data(), count); });
   ASSERT_EQ(oneByOne.size(), together.size());
   int differing = 0, first = -1;
   for (size_t i = 0; i < oneByOne.size(); ++i)
@@ -98,19 +122,29 @@ TEST_P(DrawSegmentsTest, GivesThePictureOfOneLinePerSegment) {
   Line line(*device);
   line.SetWidth(c.width);
   line.SetAntialias(c.antialias);
-  EXPECT_EQ(line.DrawColumns(ends.data(), count, c.color), c.asColumns);
+  EXPECT_EQ(line.DrawColumnSpans(spans.data(), count), c.asColumns);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bars, DrawSegmentsTest,
-    testing::Values(BarsCase{"ThreeWideAntialiased", 3.0f, true, 0xFF00FFFFu, false, false, false, true},
-                    BarsCase{"ThreeWideAntialiasedUpwards", 3.0f, true, 0xFF00FFFFu, true, true, false, true},
-                    BarsCase{"OneWideAntialiased", 1.0f, true, 0xFFFFFF00u, false, true, false, true},
-                    BarsCase{"OneWideHard", 1.0f, false, 0xFFFFFF00u, true, false, false, true},
-                    BarsCase{"FiveWideHard", 5.0f, false, 0xFF00FF00u, false, false, false, true},
-                    BarsCase{"SeeThrough", 3.0f, true, 0x8000FFFFu, false, false, false, false},
-                    BarsCase{"EvenWidth", 2.0f, true, 0xFF00FFFFu, false, false, false, false},
-                    BarsCase{"RowsNotShared", 3.0f, true, 0xFF00FFFFu, false, false, true, false}),
+    testing::Values(
+        BarsCase{"ThreeWideAntialiased", 3.0f, true, 0xFF00FFFFu, false, false, false, Layout::Single, false, true},
+        BarsCase{"ThreeWideAntialiasedUpwards", 3.0f, true, 0xFF00FFFFu, true, true, false, Layout::Single, false,
+                 true},
+        BarsCase{"OneWideAntialiased", 1.0f, true, 0xFFFFFF00u, false, true, false, Layout::Single, false, true},
+        BarsCase{"OneWideHard", 1.0f, false, 0xFFFFFF00u, true, false, false, Layout::Single, false, true},
+        BarsCase{"FiveWideHard", 5.0f, false, 0xFF00FF00u, false, false, false, Layout::Single, false, true},
+        BarsCase{"RowsNotShared", 3.0f, true, 0xFF00FFFFu, false, false, true, Layout::Single, false, true},
+        BarsCase{"StackedColours", 3.0f, true, 0xFF008000u, false, true, false, Layout::Stacked, false, true},
+        BarsCase{"StackedColoursFiveWide", 5.0f, false, 0xFF008000u, false, false, false, Layout::Stacked, false,
+                 true},
+        BarsCase{"OverlappingBars", 3.0f, false, 0xFF008000u, false, false, false, Layout::Overlapping, false, true},
+        BarsCase{"SeeThrough", 3.0f, true, 0x8000FFFFu, false, false, false, Layout::Single, false, false},
+        BarsCase{"SeeThroughOneWide", 1.0f, true, 0x7FFFFF00u, false, true, false, Layout::Single, false, true},
+        BarsCase{"SeeThroughOverlapping", 1.0f, false, 0x7FFFFF00u, false, false, false, Layout::Overlapping, false,
+                 false},
+        BarsCase{"EvenWidth", 2.0f, true, 0xFF00FFFFu, false, false, false, Layout::Single, false, false},
+        BarsCase{"Leftwards", 3.0f, true, 0xFF00FFFFu, false, false, false, Layout::Stacked, true, false}),
     [](const testing::TestParamInfo<BarsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
