@@ -307,16 +307,28 @@ TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
   EXPECT_EQ(view.ToBackBuffer(QPointF(400, 300)), QPointF(800, 600));
 }
 
+// A shown view of half the back buffer's size that keeps its frames, and
+// a device presenting to it.
+struct HalfSizeView {
+  HalfSizeView() {
+    view.resize(kWidth / 2, kHeight / 2);
+    view.KeepFrames(true);
+    view.show();
+    std::string error;
+    device = Device::Create(&view, kWidth, kHeight, error);
+    EXPECT_TRUE(device) << error;
+  }
+  View view;
+  std::unique_ptr<Device> device;  // goes before the view
+};
+
 // Frames after the first one go straight onto the window once it is on
 // screen, scaled to its size; the mouse still maps to the back buffer.
 TEST(DeviceView, FramesAreDrawnStraightOntoTheWindowOnceItIsOnScreen) {
-  View view;
-  view.resize(512, 384);
-  view.KeepFrames(true);
-  view.show();
-  std::string error;
-  auto device = Device::Create(&view, kWidth, kHeight, error);
-  ASSERT_TRUE(device) << error;
+  HalfSizeView half;
+  ASSERT_TRUE(half.device);
+  View& view = half.view;
+  Device* device = half.device.get();
   EXPECT_FALSE(FrameGoesOnTheWindow(*device));  // nothing on screen yet: the back buffer
   device->EndScene();
   device->Present();
@@ -361,13 +373,10 @@ class ThinOnAHalfSizeWindow : public testing::TestWithParam<ThinCase> {};
 // column and picture row keeps at least one window pixel, as the stretched
 // back buffer kept it (faintly) before.
 TEST_P(ThinOnAHalfSizeWindow, KeepsAPixelAtEveryPhase) {
-  View view;
-  view.resize(512, 384);
-  view.KeepFrames(true);
-  view.show();
-  std::string error;
-  auto device = Device::Create(&view, kWidth, kHeight, error);
-  ASSERT_TRUE(device) << error;
+  HalfSizeView half;
+  ASSERT_TRUE(half.device);
+  View& view = half.view;
+  Device* device = half.device.get();
   auto picture = device->Textures().Blank(1, 8);
   for (int phase = 0; phase < 4; ++phase) {
     ASSERT_TRUE(StartAFrameOnTheWindow(*device));
