@@ -154,8 +154,8 @@ TEST_F(FastDetectThreadsTest, TheScanOfTheDefaultSceneListsTheSteadyTransmitters
   EXPECT_EQ(display_->Window(), (std::array<int, 2>{0, 10000}));
   EXPECT_EQ(display_->Texts(), (std::array<std::string, 3>{"14500.0", "14750.0", "15000.0"}));
   EXPECT_GT(viewBuffer_->Get(0, 9999), 0.0f);
-  EXPECT_EQ(endedBySelf_.load(), 0);  // handed over on the main thread
   EXPECT_TRUE(WaitUntil([&] { return endedBySelf_.load() == 1; }));
+  EXPECT_EQ(endedOffMainThread_.load(), 0);  // handed over on the main thread
 }
 
 TEST_F(FastDetectThreadsTest, WithoutAResultTheScanStillMarksItsRows) {

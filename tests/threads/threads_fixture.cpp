@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/main_thread.h"
 #include "platform/core/thread.h"
 #include "src/instrument/device_state.h"
 #include "tests/support/pump_until.h"
@@ -41,7 +42,10 @@ void ThreadsWithSim::PrepareWide() { ASSERT_TRUE(Hardware->InitSpectrumMode()); 
 
 void ThreadsWithSim::Start(const std::shared_ptr<IOThreadBase>& thread) {
   thread->DoneEvent = std::make_shared<platform::Event>();
-  thread->SetOnTerminate([this](platform::Thread&) { endedBySelf_.fetch_add(1); });
+  thread->SetOnTerminate([this](platform::Thread&) {
+    if (!platform::IsMainThread()) endedOffMainThread_.fetch_add(1);
+    endedBySelf_.fetch_add(1);
+  });
   running_ = thread;
   thread->Resume();
 }

@@ -36,7 +36,8 @@ class ThreadsWithSim : public testing::Test {
   // As the spectrum screen before a wide sweep.
   void PrepareWide();
 
-  // A fresh done event and an end handler that records the end, then Resume.
+  // A fresh done event and an end handler that records the end (and where
+  // it ran), then Resume.
   void Start(const std::shared_ptr<IOThreadBase>& thread);
   // The 10 MHz family's fields as the spectrum screen sets them.
   static void SetNarrowWindow(Sweep10MhzThread& thread, bool mirror = true);
@@ -49,6 +50,7 @@ class ThreadsWithSim : public testing::Test {
   SimState Sim() const { return simtest::Library().State(); }
 
   std::atomic<int> endedBySelf_{0};
+  std::atomic<int> endedOffMainThread_{0};  // end handlers that ran on another thread
   testsupport::TempFolder folder_;
   std::shared_ptr<IOThreadBase> running_;
 };
