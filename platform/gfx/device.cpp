@@ -58,8 +58,6 @@ std::unique_ptr<Device> Device::Create(View* view, int width, int height, std::s
   Device* raw = device.get();
   device->context_->SetPendingDrawFlush([raw] { raw->Flush(); });
   device->BindBackBuffer();
-  device->targetWidth_ = width;
-  device->targetHeight_ = height;
   return device;
 }
 

@@ -88,10 +88,6 @@ void Widen(float& from, float& to, float least) {
   to = middle + least * 0.5f;
 }
 
-}  // namespace
-
-namespace {
-
 // A run of pixel rows in one colour.
 struct ColourRun {
   RowSpan rows;

@@ -69,7 +69,6 @@ void View::PlaceSurface() {
 void View::ShowFrame(const std::shared_ptr<GlContext>& context, unsigned framebuffer, int width, int height) {
   frameWidth_ = width;
   frameHeight_ = height;
-  direct_ = false;
   if (!context || framebuffer == 0) {
     ReleaseKeptFrame();
     context_.reset();
@@ -89,8 +88,10 @@ void View::ShowFrame(const std::shared_ptr<GlContext>& context, unsigned framebu
   CopyFrameToWindow();
 }
 
+bool View::WindowShowsFrames() const { return context_ && !container_->isHidden() && surface_->isExposed(); }
+
 bool View::TakesFramesDirectly(const GlContext& context) const {
-  return context_.get() == &context && !container_->isHidden() && surface_->isExposed();
+  return context_.get() == &context && WindowShowsFrames();
 }
 
 QSize View::WindowPixels() const {
@@ -99,8 +100,7 @@ QSize View::WindowPixels() const {
 }
 
 bool View::BindWindow(int& width, int& height) {
-  if (!context_ || container_->isHidden() || !surface_->isExposed()) return false;
-  if (!context_->MakeCurrentOn(*surface_)) return false;
+  if (!WindowShowsFrames() || !context_->MakeCurrentOn(*surface_)) return false;
   const QSize pixels = WindowPixels();
   width = pixels.width();
   height = pixels.height();
@@ -115,20 +115,20 @@ void View::SwapWindow(int width, int height) {
   frameWidth_ = width;
   frameHeight_ = height;
   frame_ = 0;
-  direct_ = true;
-  if (keepFrames_) KeepWindowFrame(WindowPixels().width(), WindowPixels().height());
+  if (keepFrames_) KeepWindowFrame(WindowPixels());
   context_->SwapBuffers(*surface_);
   ++framesShown_;
 }
 
-void View::KeepWindowFrame(int width, int height) {
+void View::KeepWindowFrame(QSize size) {
   auto& gl = context_->Gl();
+  const int width = size.width(), height = size.height();
   if (keptFramebuffer_ == 0) {
     gl.glGenFramebuffers(1, &keptFramebuffer_);
     gl.glGenRenderbuffers(1, &keptColor_);
   }
-  if (keptSize_ != QSize(width, height)) {
-    keptSize_ = QSize(width, height);
+  if (keptSize_ != size) {
+    keptSize_ = size;
     gl.glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
     gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
@@ -177,12 +177,12 @@ bool View::CopyFrameToWindow() {
 
 QImage View::GrabFrame() {
   if (!context_ || width() <= 0 || height() <= 0) return {};
-  if (direct_) {
+  if (frame_ == 0) {  // the last frame was drawn on the window
     if (keptFramebuffer_ == 0 || !context_->MakeCurrent()) return {};
     const QImage kept = ReadPicture(keptFramebuffer_, keptSize_.width(), keptSize_.height());
     return kept.size() == size() ? kept : kept.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
-  if (frame_ == 0 || !context_->MakeCurrent()) return {};
+  if (!context_->MakeCurrent()) return {};
   auto& gl = context_->Gl();
   const int w = width(), h = height();
   GLuint target = 0, color = 0;

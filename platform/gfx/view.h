@@ -73,8 +73,10 @@ class View : public QWidget {
   unsigned SourceFilter(int targetWidth, int targetHeight) const;
   // The window's size in device pixels.
   QSize WindowPixels() const;
-  // Copies the window's back buffer into the kept frame.
-  void KeepWindowFrame(int width, int height);
+  // Whether the window is on screen and shows a device's frames.
+  bool WindowShowsFrames() const;
+  // Copies the window's back buffer (of `size` pixels) into the kept frame.
+  void KeepWindowFrame(QSize size);
   // Reads `framebuffer`'s colour, `width` x `height` from its origin.
   QImage ReadPicture(unsigned framebuffer, int width, int height);
   void ReleaseKeptFrame();
@@ -83,7 +85,6 @@ class View : public QWidget {
   QWidget* container_ = nullptr;
   std::shared_ptr<GlContext> context_;
   unsigned frame_ = 0;  // the handed-over frame, 0 when the last one was drawn on the window
-  bool direct_ = false;  // the last frame was drawn straight onto the window
   bool keepFrames_ = false;
   unsigned keptFramebuffer_ = 0;
   unsigned keptColor_ = 0;
