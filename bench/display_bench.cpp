@@ -26,8 +26,8 @@ class CountingTarget final : public platform::gfx::DrawTarget2D {
     draws_ += count + (color & 1);
     benchmark::DoNotOptimize(points[count - 1].y);
   }
-  void StretchPixels(const platform::gfx::Argb* pixels, int width, int height, float, float, float,
-                     float) override {
+  void StretchPixels(const platform::gfx::Argb* pixels, int width, int height, float, float, float, float,
+                     bool) override {
     benchmark::DoNotOptimize(pixels[static_cast<size_t>(width) * height - 1]);
   }
   long draws_ = 0;

@@ -12,7 +12,8 @@
 //  - the pass rate of the program's own message loop, pause included;
 //  - the peak resident memory after every screen has been entered once.
 // Arguments: --rounds=N --passes=N (per side and round), --screen=M:B (main
-// button M, then its frame button B; default 1:1, the spectrum view).
+// button M, then its frame button B; default 1:1, the spectrum view),
+// --loop=MS (how long the program's own loop runs; 3000).
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -60,13 +61,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLinkTimeoutMs = 60000;
 constexpr int kPassesPerScreen = 5;
-constexpr int kLoopMs = 3000;
 
 struct Options {
   int rounds = 20;
   int passes = 15;
   int menu = 1;
   int button = 1;
+  int loopMs = 3000;
 };
 
 Options ReadOptions(int argc, char** argv) {
@@ -75,6 +76,7 @@ Options ReadOptions(int argc, char** argv) {
     std::sscanf(argv[i], "--rounds=%d", &options.rounds);
     std::sscanf(argv[i], "--passes=%d", &options.passes);
     std::sscanf(argv[i], "--screen=%d:%d", &options.menu, &options.button);
+    std::sscanf(argv[i], "--loop=%d", &options.loopMs);
   }
   options.rounds = std::max(1, options.rounds);
   options.passes = std::max(1, options.passes);
@@ -287,11 +289,11 @@ struct LoopFigures {
   double processCores = 0;
 };
 
-LoopFigures RunProgramLoop(platform::gfx::View& view, const PassThreadsCpu& threads) {
+LoopFigures RunProgramLoop(platform::gfx::View& view, const PassThreadsCpu& threads, int loopMs) {
   const uint64_t frames0 = view.FramesShown();
   const double cpu0 = threads.Seconds(), process0 = ProcessCpuSeconds();
   const auto wall0 = Clock::now();
-  QTimer::singleShot(kLoopMs, [] { platform::MessageLoop::Quit(0); });
+  QTimer::singleShot(loopMs, [] { platform::MessageLoop::Quit(0); });
   platform::MessageLoop::Run();
   const std::chrono::duration<double> wall = Clock::now() - wall0;
   const double frames = static_cast<double>(view.FramesShown() - frames0);
@@ -343,7 +345,7 @@ int Run(const Options& options) {
     });
   }
   const PassParts parts = MeasureParts(threads, options.rounds * options.passes);
-  const LoopFigures loop = RunProgramLoop(view, threads);
+  const LoopFigures loop = RunProgramLoop(view, threads, options.loopMs);
   const double loadAfter = LoadAverage();
 
   const double wallRatio = programSide.MedianWallMs() / bareSide.MedianWallMs();

@@ -33,13 +33,17 @@ void DeviceDrawTarget::DrawColumnSpans(const ColumnSpan* spans, int count) {
 }
 
 void DeviceDrawTarget::StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
-                                     float bottom) {
+                                     float bottom, bool unchanged) {
   if (!pixels || width <= 0 || height <= 0) return;
   if (!stretch_ || stretch_->Width() != width || stretch_->Height() != height) {
+    stretchedFrom_ = nullptr;
     stretch_ = device_.Textures().Blank(width, height);
     if (!stretch_) return;
   }
-  stretch_->Upload(pixels, width);
+  if (!unchanged || pixels != stretchedFrom_) {
+    stretch_->Upload(pixels, width);
+    stretchedFrom_ = pixels;
+  }
   device_.StretchTexture(*stretch_, left, top, right, bottom);
 }
 

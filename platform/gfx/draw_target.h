@@ -32,8 +32,10 @@ class DrawTarget2D {
     }
   }
   // `pixels` (width x height, top row first) stretched onto the rectangle.
+  // `unchanged`: the same pixels at the same place as at the last call, so
+  // a target that kept them need not take them again.
   virtual void StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
-                             float bottom) = 0;
+                             float bottom, bool unchanged) = 0;
 };
 
 // Draws on a device through its line object and one stretch texture that
@@ -49,12 +51,13 @@ class DeviceDrawTarget final : public DrawTarget2D {
   void DrawLine(const Vec2* points, int count, Argb color) override;
   void DrawColumnSpans(const ColumnSpan* spans, int count) override;
   void StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
-                     float bottom) override;
+                     float bottom, bool unchanged) override;
 
  private:
   Device& device_;
   std::unique_ptr<Line> line_;
   std::unique_ptr<Texture> stretch_;
+  const Argb* stretchedFrom_ = nullptr;  // the pixels the texture holds
 };
 
 }  // namespace platform::gfx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/batch_2d.h"
@@ -13,6 +14,14 @@ namespace {
 
 // Pixel centres lie on whole coordinates; OpenGL's lie on halves.
 constexpr float kCentre = 0.5f;
+
+// Whether the line through a, b and c goes on through b in the direction it
+// came: then b is no corner and the two segments draw as one.
+bool GoesStraightOn(Vec2 a, Vec2 b, Vec2 c) {
+  const float dx0 = b.x - a.x, dy0 = b.y - a.y;
+  const float dx1 = c.x - b.x, dy1 = c.y - b.y;
+  return dx0 * dy1 == dy0 * dx1 && dx0 * dx1 + dy0 * dy1 > 0.0f;
+}
 
 }  // namespace
 
@@ -30,9 +39,12 @@ void Line::Draw(const Vec2* points, int count, Argb color) {
   thread_local std::vector<Vertex2D> quads;
   quads.clear();
   quads.reserve(static_cast<size_t>(count - 1) * 6);
-  for (int i = 0; i + 1 < count; ++i) {
+  // A run of segments along one straight line is one quad: a flat trace
+  // across a display is a handful of quads, not one per pixel.
+  for (int i = 0, next = 1; i + 1 < count; i = next++) {
+    while (next + 1 < count && GoesStraightOn(points[next - 1], points[next], points[next + 1])) ++next;
     float x0 = points[i].x + kCentre, y0 = points[i].y + kCentre;
-    float x1 = points[i + 1].x + kCentre, y1 = points[i + 1].y + kCentre;
+    float x1 = points[next].x + kCentre, y1 = points[next].y + kCentre;
     const float dx = x1 - x0, dy = y1 - y0;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0.0f) continue;
@@ -49,7 +61,7 @@ void Line::Draw(const Vec2* points, int count, Argb color) {
     const float coverageHalfWidth = antialias_ ? targetHalfWidth : 0.0f;
     const float reach = targetReach / across;
     const float before = (i > 0 || closed) ? joint : 0.0f;
-    const float after = (i + 2 < count || closed) ? joint : 0.0f;
+    const float after = (next + 1 < count || closed) ? joint : 0.0f;
     x0 -= ux * before;
     y0 -= uy * before;
     x1 += ux * after;
@@ -101,6 +113,14 @@ struct ColourRun {
 // keeping them sorted and apart; touching runs of one colour become one.
 // Whether it covered part of a run.
 bool PaintRun(std::vector<ColourRun>& runs, RowSpan rows, Argb color) {
+  // Mostly a column's runs come top to bottom, each below the last.
+  if (runs.empty() || runs.back().rows.to <= rows.from) {
+    if (!runs.empty() && runs.back().rows.to == rows.from && runs.back().color == color)
+      runs.back().rows.to = rows.to;
+    else
+      runs.push_back({rows, color});
+    return false;
+  }
   thread_local std::vector<ColourRun> painted;
   painted.clear();
   const ColourRun added{rows, color};
@@ -125,6 +145,79 @@ bool PaintRun(std::vector<ColourRun>& runs, RowSpan rows, Argb color) {
       runs.push_back(run);
   }
   return covered;
+}
+
+
+// Neighbouring pixel columns [x0, x1) that show the same runs, the
+// `count` runs from `first` on in a list of runs.
+struct ColumnGroup {
+  int x0, x1;
+  size_t first, count;
+};
+
+void AddRectangle(std::vector<Vertex2D>& quads, float l, float t, float r, float b, Argb color) {
+  const Vertex2D tl{l, t, 0, 0, color, 0, 0}, tr{r, t, 0, 0, color, 0, 0};
+  const Vertex2D bl{l, b, 0, 0, color, 0, 0}, br{r, b, 0, 0, color, 0, 0};
+  quads.insert(quads.end(), {tl, bl, tr, bl, br, tr});
+}
+
+// Runs shorter than `leastHeight` grow about their middle to it, so that
+// none misses every row of a window smaller than the back buffer.
+RowSpan Tall(RowSpan rows, float leastHeight) {
+  Widen(rows.from, rows.to, leastHeight);
+  return rows;
+}
+
+// At the back buffer's width or wider: one rectangle per run of a group.
+void RectanglesByGroup(const std::vector<ColumnGroup>& groups, const std::vector<ColourRun>& runs,
+                       float leastHeight, std::vector<Vertex2D>& quads) {
+  for (const ColumnGroup& group : groups)
+    for (size_t i = group.first; i < group.first + group.count; ++i) {
+      const RowSpan rows = Tall(runs[i].rows, leastHeight);
+      AddRectangle(quads, static_cast<float>(group.x0), rows.from, static_cast<float>(group.x1), rows.to,
+                   runs[i].color);
+    }
+}
+
+// On a narrower window several groups meet in one window pixel column.
+// Each group keeps at least one window column: it covers the columns whose
+// centres lie within it once it is made a window column wide at least.
+// What each window column shows is worked out here, the groups painted
+// over one another in their order, and neighbouring window columns that
+// show the same become one rectangle per run: as many rectangles as the
+// window has columns at most, not as many as the back buffer.
+void RectanglesByWindowColumn(const std::vector<ColumnGroup>& groups, const std::vector<ColourRun>& runs,
+                              float scaleX, float leastHeight, std::vector<Vertex2D>& quads) {
+  if (groups.empty()) return;
+  const auto windowColumns = [&](const ColumnGroup& group) {
+    auto l = static_cast<float>(group.x0), r = static_cast<float>(group.x1);
+    Widen(l, r, 1.0f / scaleX);
+    return std::pair{static_cast<int>(std::ceil(l * scaleX - 0.5f)), static_cast<int>(std::ceil(r * scaleX - 0.5f))};
+  };
+  int firstColumn = windowColumns(groups.front()).first, pastColumn = firstColumn;
+  for (const ColumnGroup& group : groups) {
+    const auto [from, past] = windowColumns(group);
+    firstColumn = std::min(firstColumn, from);
+    pastColumn = std::max(pastColumn, past);
+  }
+  thread_local std::vector<std::vector<ColourRun>> shown;
+  if (shown.size() < static_cast<size_t>(pastColumn - firstColumn)) shown.resize(pastColumn - firstColumn);
+  for (int c = firstColumn; c < pastColumn; ++c) shown[c - firstColumn].clear();
+  for (const ColumnGroup& group : groups) {
+    const auto [from, past] = windowColumns(group);
+    for (size_t i = group.first; i < group.first + group.count; ++i) {
+      const RowSpan rows = Tall(runs[i].rows, leastHeight);
+      for (int c = from; c < past; ++c) PaintRun(shown[c - firstColumn], rows, runs[i].color);
+    }
+  }
+  const auto edge = [&](int column) { return static_cast<float>(column) / scaleX; };
+  int start = firstColumn;
+  for (int c = firstColumn + 1; c <= pastColumn; ++c) {
+    const std::vector<ColourRun>& runsShown = shown[start - firstColumn];
+    if (c < pastColumn && shown[c - firstColumn] == runsShown) continue;
+    for (const ColourRun& run : runsShown) AddRectangle(quads, edge(start), run.rows.from, edge(c), run.rows.to, run.color);
+    start = c;
+  }
 }
 
 }  // namespace
@@ -153,29 +246,13 @@ bool Line::DrawColumnSpans(const ColumnSpan* spans, int count) {
   const auto columnX = [&](size_t k) { return static_cast<int>(spans[columns[k]].x); };
   const size_t columnCount = columns.size() - 1;
 
-  // On a window smaller than the back buffer every rectangle keeps at
-  // least one of its pixels: no column or row of the picture is dropped.
-  const Vec2 scale = device_.TargetScale();
-  const float leastWidth = scale.x < 1.0f ? 1.0f / scale.x : 0.0f;
-  const float leastHeight = scale.y < 1.0f ? 1.0f / scale.y : 0.0f;
-  thread_local std::vector<Vertex2D> quads;
-  quads.clear();
-  auto rectangles = [&](int x0, int x1, const std::vector<ColourRun>& runs) {
-    for (const ColourRun& run : runs) {
-      auto l = static_cast<float>(x0), r = static_cast<float>(x1);
-      float t = run.rows.from, b = run.rows.to;
-      Widen(l, r, leastWidth);
-      Widen(t, b, leastHeight);
-      const Vertex2D tl{l, t, 0, 0, run.color, 0, 0}, tr{r, t, 0, 0, run.color, 0, 0};
-      const Vertex2D bl{l, b, 0, 0, run.color, 0, 0}, br{r, b, 0, 0, run.color, 0, 0};
-      quads.insert(quads.end(), {tl, bl, tr, bl, br, tr});
-    }
-  };
-
   // Each pixel column shows what the segments within reach paint over one
   // another in their order; neighbouring pixel columns that show the same
-  // runs make one rectangle per run.
-  thread_local std::vector<ColourRun> runs, previous;
+  // runs make one group.
+  thread_local std::vector<ColumnGroup> groups;
+  thread_local std::vector<ColourRun> groupRuns, runs, previous;
+  groups.clear();
+  groupRuns.clear();
   previous.clear();
   int groupStart = columnX(0) - spread;
   size_t first = 0, past = 0;  // the columns within reach of pixel column p
@@ -187,10 +264,22 @@ bool Line::DrawColumnSpans(const ColumnSpan* spans, int count) {
       for (int i = columns[k]; i < columns[k + 1]; ++i)
         if (PaintRun(runs, SpanOf(spans[i].y0, spans[i].y1), spans[i].color) && seeThrough) return false;
     if (runs == previous) continue;
-    rectangles(groupStart, p, previous);
+    if (!previous.empty()) {
+        groups.push_back({groupStart, p, groupRuns.size(), previous.size()});
+      groupRuns.insert(groupRuns.end(), previous.begin(), previous.end());
+    }
     groupStart = p;
     std::swap(runs, previous);
   }
+
+  const Vec2 scale = device_.TargetScale();
+  thread_local std::vector<Vertex2D> quads;
+  quads.clear();
+  const float leastHeight = scale.y < 1.0f ? 1.0f / scale.y : 0.0f;
+  if (scale.x < 1.0f)
+    RectanglesByWindowColumn(groups, groupRuns, scale.x, leastHeight, quads);
+  else
+    RectanglesByGroup(groups, groupRuns, leastHeight, quads);
   device_.Queue2D(nullptr, Sampling::TextureFilter, quads.data(), quads.size());
   return true;
 }

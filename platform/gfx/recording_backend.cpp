@@ -13,7 +13,7 @@ void RecordingBackend::DrawLine(const Vec2* points, int count, Argb color) {
 }
 
 void RecordingBackend::StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
-                                     float bottom) {
+                                     float bottom, bool unchanged) {
   if (!pixels || width <= 0 || height <= 0) return;
   StretchDraw draw;
   draw.pixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
@@ -23,6 +23,7 @@ void RecordingBackend::StretchPixels(const Argb* pixels, int width, int height, 
   draw.top = top;
   draw.right = right;
   draw.bottom = bottom;
+  draw.unchanged = unchanged;
   stretches.push_back(std::move(draw));
 }
 

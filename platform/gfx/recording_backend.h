@@ -21,6 +21,7 @@ class RecordingBackend final : public DrawTarget2D {
     std::vector<Argb> pixels;
     int width = 0, height = 0;
     float left = 0, top = 0, right = 0, bottom = 0;
+    bool unchanged = false;
   };
 
   void SetLineWidth(float width) override { width_ = width; }
@@ -28,7 +29,7 @@ class RecordingBackend final : public DrawTarget2D {
   void SetAntialias(bool on) override { antialias_ = on; }
   void DrawLine(const Vec2* points, int count, Argb color) override;
   void StretchPixels(const Argb* pixels, int width, int height, float left, float top, float right,
-                     float bottom) override;
+                     float bottom, bool unchanged) override;
 
   void Clear();
 

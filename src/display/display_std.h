@@ -33,6 +33,9 @@ struct WaterPicture {
   int Width = 0;
   int Height = 0;
   std::vector<platform::gfx::Argb> Pixels;  // top line first
+  // The buffer the pixels were painted from, and its generation then.
+  const void* PaintedFrom = nullptr;
+  std::uint32_t PaintedGeneration = 0;
 };
 
 // The four label texts of a display, read and written as a whole.
@@ -158,8 +161,10 @@ class StdDisplay : public DisplayBase {
   void UpdateTexts(Change change);
   template <typename Rows>
   void InitWaterFor(const Rows* buffer, int first, int last);
-  template <typename RowAt>
-  bool PaintWater(int rows, int rowLength, RowAt rowAt);
+  // Paints the rows of `buffer` into the picture unless it shows them at
+  // `generation` already, and draws it.
+  template <typename Rows, typename RowAt>
+  bool PaintWater(const Rows& buffer, std::uint32_t generation, RowAt rowAt);
 
   mutable std::mutex textsMutex_;
   AxisTexts texts_;

@@ -45,26 +45,33 @@ void StdDisplay::InitWater(int first, int last) { InitWaterFor(WaterBuffer, firs
 
 void StdDisplay::InitDigWater(int first, int last) { InitWaterFor(DigWaterBuffer, first, last); }
 
-template <typename RowAt>
-bool StdDisplay::PaintWater(int rows, int rowLength, RowAt rowAt) {
+template <typename Rows, typename RowAt>
+bool StdDisplay::PaintWater(const Rows& buffer, std::uint32_t generation, RowAt rowAt) {
   if (!WaterBitmap || !Line) return true;
   WaterPicture& picture = *WaterBitmap;
-  // The newest row is not drawn: its line keeps what it had.
-  const int lines = std::min(rows - 1, picture.Height);
-  // Columns of the picture that lie inside the rows; the rest show level 0.
-  const int from = std::clamp(-WaterFirst, 0, picture.Width);
-  const int to = std::clamp(rowLength - WaterFirst, from, picture.Width);
-  for (int i = 0; i < lines; ++i) {
-    const float* row = rowAt(i);
-    platform::gfx::Argb* pixels = picture.Pixels.data() + static_cast<size_t>(i) * picture.Width;
-    if (!row) continue;
-    std::fill(pixels, pixels + from, WaterPalette[0]);
-    for (int j = from; j < to; ++j) pixels[j] = WaterPalette[WaterIndex(row[WaterFirst + j])];
-    std::fill(pixels + to, pixels + picture.Width, WaterPalette[0]);
+  // Rows come in a few times a second and the picture is drawn on every
+  // pass: it is painted again only when the rows it shows have changed.
+  const bool unchanged = picture.PaintedFrom == &buffer && picture.PaintedGeneration == generation;
+  if (!unchanged) {
+    // The newest row is not drawn: its line keeps what it had.
+    const int lines = std::min(RowCount(buffer) - 1, picture.Height);
+    // Columns of the picture that lie inside the rows; the rest show level 0.
+    const int from = std::clamp(-WaterFirst, 0, picture.Width);
+    const int to = std::clamp(RowLength(buffer) - WaterFirst, from, picture.Width);
+    for (int i = 0; i < lines; ++i) {
+      const float* row = rowAt(i);
+      platform::gfx::Argb* pixels = picture.Pixels.data() + static_cast<size_t>(i) * picture.Width;
+      if (!row) continue;
+      std::fill(pixels, pixels + from, WaterPalette[0]);
+      for (int j = from; j < to; ++j) pixels[j] = WaterPalette[WaterIndex(row[WaterFirst + j])];
+      std::fill(pixels + to, pixels + picture.Width, WaterPalette[0]);
+    }
+    picture.PaintedFrom = &buffer;
+    picture.PaintedGeneration = generation;
   }
   Line->StretchPixels(picture.Pixels.data(), picture.Width, picture.Height, static_cast<float>(DisplayRect.left),
                       static_cast<float>(PlotTop()), static_cast<float>(DisplayRect.right),
-                      static_cast<float>(PlotBottom()));
+                      static_cast<float>(PlotBottom()), unchanged);
   return true;
 }
 
@@ -73,7 +80,8 @@ bool StdDisplay::RenderWater() {
     if (!WaterBuffer) return true;
     if (!WaterBitmap) InitWater(0, 0);
     const WaterfallBuffer& buffer = *WaterBuffer;
-    return PaintWater(RowCount(buffer), RowLength(buffer), [&](int i) { return buffer.GetBufferForDisplay(i); });
+    const std::uint32_t generation = buffer.Generation.load(std::memory_order_acquire);
+    return PaintWater(buffer, generation, [&](int i) { return buffer.GetBufferForDisplay(i); });
   });
 }
 
@@ -82,6 +90,7 @@ bool StdDisplay::RenderDigWater() {
     if (!DigWaterBuffer) return true;
     if (!WaterBitmap) InitDigWater(0, 0);
     const DigitalWaterBuffer& buffer = *DigWaterBuffer;
-    return PaintWater(RowCount(buffer), RowLength(buffer), [&](int i) { return buffer.GetBufferForDisplay(i, 0); });
+    const std::uint32_t generation = buffer.Generation.load(std::memory_order_acquire);
+    return PaintWater(buffer, generation, [&](int i) { return buffer.GetBufferForDisplay(i, 0); });
   });
 }

@@ -34,19 +34,25 @@ WaterfallBuffer::WaterfallBuffer(int cols, int rows) {
   });
 }
 
-void WaterfallBuffer::SetARow(int row, const float* values) {
-  if (values == nullptr || static_cast<std::uint32_t>(row) >= RowCount) return;
-  std::copy_n(values, ColCount, Rows[row]);
-}
-
-void WaterfallBuffer::SetARow(int row, const float* values, float factor) {
+void WaterfallBuffer::WriteRow(int row, const float* values, float factor) {
   if (values == nullptr || static_cast<std::uint32_t>(row) >= RowCount) return;
   float* target = Rows[row];
-  for (std::uint32_t i = 0; i < ColCount; ++i) target[i] = values[i] * factor;
+  if (factor == 1.0f)
+    std::copy_n(values, ColCount, target);
+  else
+    for (std::uint32_t i = 0; i < ColCount; ++i) target[i] = values[i] * factor;
+}
+
+void WaterfallBuffer::SetARow(int row, const float* values) { SetARow(row, values, 1.0f); }
+
+void WaterfallBuffer::SetARow(int row, const float* values, float factor) {
+  WriteRow(row, values, factor);
+  Generation.fetch_add(1, std::memory_order_release);
 }
 
 void WaterfallBuffer::Clear() {
   std::fill_n(cells_.get(), std::size_t{ColCount} * RowCount, 0.0f);
+  Generation.fetch_add(1, std::memory_order_release);
 }
 
 // Only the inserting worker moves the position, so it reads it relaxed.
@@ -54,15 +60,13 @@ void WaterfallBuffer::Advance(bool keep) {
   if (keep) return;
   const std::uint32_t next = CurrentRow.load(std::memory_order_relaxed) + 1;
   CurrentRow.store(next >= RowCount ? 0 : next, std::memory_order_release);
+  Generation.fetch_add(1, std::memory_order_release);
 }
 
-void WaterfallBuffer::Insert(const float* values, bool keep) {
-  SetARow(static_cast<int>(CurrentRow.load(std::memory_order_relaxed)), values);
-  Advance(keep);
-}
+void WaterfallBuffer::Insert(const float* values, bool keep) { Insert(values, keep, 1.0f); }
 
 void WaterfallBuffer::Insert(const float* values, bool keep, float factor) {
-  SetARow(static_cast<int>(CurrentRow.load(std::memory_order_relaxed)), values, factor);
+  WriteRow(static_cast<int>(CurrentRow.load(std::memory_order_relaxed)), values, factor);
   Advance(keep);
 }
 
@@ -86,6 +90,7 @@ DigitalWaterBuffer::DigitalWaterBuffer(int points, int rows) {
 
 void DigitalWaterBuffer::Clear() {
   for (const auto& buffer : Buffers) buffer->Clear();
+  Generation.fetch_add(1, std::memory_order_release);
 }
 
 void DigitalWaterBuffer::Insert(const float* values, int channel, bool keep, float factor) {
@@ -95,6 +100,7 @@ void DigitalWaterBuffer::Insert(const float* values, int channel, bool keep, flo
   if (keep) return;
   const std::int32_t next = slot + 1;
   WriteIndex.store(static_cast<std::uint32_t>(next) >= RowCount ? 0 : next, std::memory_order_release);
+  Generation.fetch_add(1, std::memory_order_release);
 }
 
 const float* DigitalWaterBuffer::GetBufferForDisplay(int i, int channel) const {

@@ -12,6 +12,11 @@
 // while the displays read without it (see buffers_normal.h): the write
 // position is an atomic that moves on after its row is written (release)
 // and that the displays load (acquire). It is kept across Clear.
+//
+// Generation moves on (release) after every change to the rows a display
+// shows: all but the slot at the write position, which an insert that keeps
+// its row fills again and again. A display that loads it (acquire) before
+// reading the rows and finds it where it was has nothing new to paint.
 
 class WaterfallBuffer {
  public:
@@ -34,10 +39,12 @@ class WaterfallBuffer {
 
   std::vector<float*> Rows;  // RowCount rows of ColCount floats, owned
   std::atomic<std::uint32_t> CurrentRow{0};  // the slot that the next Insert writes
+  std::atomic<std::uint32_t> Generation{0};
   std::uint32_t ColCount = 0;
   std::uint32_t RowCount = 0;
 
  private:
+  void WriteRow(int row, const float* values, float factor);
   void Advance(bool keep);
 
   LevelStorage cells_;
@@ -60,6 +67,7 @@ class DigitalWaterBuffer {
 
   std::vector<std::unique_ptr<DigitalBuffer>> Buffers;
   std::atomic<std::int32_t> WriteIndex{0};  // the slot that the next Insert writes
+  std::atomic<std::uint32_t> Generation{0};
   std::uint32_t PointsPerRow = 0;
   std::uint32_t RowCount = 0;
 };

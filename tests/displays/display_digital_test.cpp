@@ -2,6 +2,7 @@
 // commands, and the two waterfalls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -221,6 +222,38 @@ TEST(WaterfallTest, InitWaterTakesAWindowOfPoints) {
   d.recorder->Clear();
   ASSERT_TRUE(d.display.Render());
   EXPECT_EQ(d.recorder->stretches.at(0).pixels[150], d.display.WaterPalette[0]);
+}
+
+// The picture is painted only when the rows it shows have changed; in
+// between the same pixels go out marked unchanged.
+TEST(WaterfallTest, ThePictureIsPaintedAgainOnlyWhenItsRowsChange) {
+  WaterDisplay d(4, 3);
+  std::vector<float> row(4, 1.0f);
+  d.water.Insert(row.data(), false);
+  const auto render = [&] {
+    d.recorder->Clear();
+    EXPECT_TRUE(d.display.Render());
+    return d.recorder->stretches.at(0);
+  };
+  const auto first = render();
+  EXPECT_FALSE(first.unchanged);
+  EXPECT_TRUE(render().unchanged);
+  std::fill(row.begin(), row.end(), 0.5f);
+  d.water.Insert(row.data(), true);  // fills the newest row, which is not drawn
+  EXPECT_TRUE(render().unchanged);
+  d.water.Insert(row.data(), false);
+  const auto moved = render();
+  EXPECT_FALSE(moved.unchanged);
+  EXPECT_NE(moved.pixels, first.pixels);
+  EXPECT_EQ(moved.pixels[4], d.display.WaterPalette[127]);
+  // A new picture over other points is painted afresh.
+  EXPECT_TRUE(render().unchanged);
+  d.display.InitWater(1, 3);
+  EXPECT_FALSE(render().unchanged);
+  // So is the picture of another buffer.
+  WaterfallBuffer other(4, 3);
+  d.display.WaterBuffer = &other;
+  EXPECT_FALSE(render().unchanged);
 }
 
 TEST(WaterfallTest, DigitalWaterfallReadsChannelZero) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -66,6 +68,33 @@ TEST(DigitalWaterBufferTest, InsertWritesOneChannelOfTheSlotAndDisplaysFollowThe
   water.Clear();
   EXPECT_EQ(water.Buffers[0]->Rows[5][1], 0.0f);
   EXPECT_EQ(water.WriteIndex, 0);
+}
+
+// The generation moves on with every change a display shows, and only then:
+// not for the slot being filled again, which no display shows.
+TEST(WaterfallBufferTest, TheGenerationMovesOnWithTheRowsADisplayShows) {
+  WaterfallBuffer waterfall(2, 3);
+  DigitalWaterBuffer digital(2, 3);
+  const std::vector<float> row = RowOfLevel(2, 1.0f);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool shown;
+  };
+  const Step steps[] = {
+      {"refilling the newest slot", [&] { waterfall.Insert(row.data(), true); }, false},
+      {"moving on", [&] { waterfall.Insert(row.data(), false); }, true},
+      {"a row set by number", [&] { waterfall.SetARow(1, row.data()); }, true},
+      {"a clear", [&] { waterfall.Clear(); }, true},
+      {"refilling the newest digital slot", [&] { digital.Insert(row.data(), 0, true, 1.0f); }, false},
+      {"moving on in the digital ring", [&] { digital.Insert(row.data(), 0, false, 1.0f); }, true},
+      {"a digital clear", [&] { digital.Clear(); }, true},
+  };
+  for (const Step& step : steps) {
+    const std::uint32_t before = waterfall.Generation + digital.Generation;
+    step.change();
+    EXPECT_EQ(waterfall.Generation + digital.Generation != before, step.shown) << step.what;
+  }
 }
 
 }  // namespace

@@ -95,6 +95,42 @@ TEST_F(DeviceTest, WideClosedPolylinesHaveFilledCorners) {
   EXPECT_EQ(PixelAt(150, 125), kBlack);
 }
 
+// Points along a straight stretch draw as though they were not there (a
+// flat trace is one quad, and a wide one shows no seams at its points); a
+// line that turns back on itself keeps its turn.
+TEST_F(DeviceTest, PointsAlongAStraightStretchChangeNothing) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> given, plain;
+  };
+  const Case cases[] = {
+      {"flat", {{100, 300}, {101, 300}, {102, 300}, {180, 300}, {181, 301}, {240, 301}},
+       {{100, 300}, {180, 300}, {181, 301}, {240, 301}}},
+      {"sloped", {{100, 300}, {110, 310}, {120, 320}, {130, 300}}, {{100, 300}, {120, 320}, {130, 300}}},
+      {"closed", {{100, 100}, {150, 100}, {200, 100}, {200, 150}, {100, 150}, {100, 100}},
+       {{100, 100}, {200, 100}, {200, 150}, {100, 150}, {100, 100}}},
+      {"turning back", {{100, 300}, {200, 300}, {150, 300}, {150, 350}},
+       {{100, 300}, {200, 300}, {150, 300}, {150, 350}}},
+  };
+  for (const float width : {1.0f, 3.0f})
+    for (const Case& c : cases) {
+      const auto picture = [&](const std::vector<Vec2>& points) {
+        device->Clear(kBlack);
+        Line line(*device);
+        line.SetWidth(width);
+        line.SetAntialias(true);
+        line.Draw(points.data(), static_cast<int>(points.size()), 0xC0FFFFFFu);
+        return device->ReadBackBuffer();
+      };
+      EXPECT_EQ(picture(c.given), picture(c.plain)) << c.name << ", width " << width;
+    }
+  device->Clear(kBlack);
+  Line line(*device);
+  const Vec2 back[] = {{100, 300}, {200, 300}, {150, 300}};
+  line.Draw(back, 3, 0xFFFFFFFFu);
+  EXPECT_EQ(PixelAt(190, 300), 0xFFFFFFFFu);  // the far end of the turn
+}
+
 TEST_F(DeviceTest, ColumnSegmentsOfOnePixelLandOnTheirColumn) {
   device->Clear(kBlack);
   Line line(*device);
@@ -422,6 +458,51 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ThinOnAHalfSizeWindow,
                                          ThinCase{ThinShape::Column, "Column"},
                                          ThinCase{ThinShape::PictureRow, "PictureRow"}),
                          [](const testing::TestParamInfo<ThinCase>& info) { return std::string(info.param.name); });
+
+// On a window of half the back buffer's width two back-buffer columns meet
+// in each window column: the later one shows where it paints. Bars drawn
+// in one call, worked out per window column, give the window the picture
+// of the same bars drawn one by one.
+TEST(DeviceView, ColumnSpansOnAHalfSizeWindowShowWhatTheyShowOneByOne) {
+  HalfSizeView half;
+  ASSERT_TRUE(half.device);
+  View& view = half.view;
+  Device* device = half.device.get();
+  constexpr Argb kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u;
+  // Neighbouring columns differ; every run is at least two rows tall, as
+  // the window needs no run grown then.
+  std::vector<ColumnSpan> spans = {{300, 100, 200, kRed}, {301, 100, 200, kGreen}, {302, 100, 200, kBlue}};
+  for (int i = 0; i < 200; ++i) {
+    const auto x = static_cast<float>(400 + i);
+    const auto top = static_cast<float>(500 - (i * 37) % 90 - (i % 2) * 3);
+    const auto middle = static_cast<float>(560 - (i * 11) % 40);
+    spans.push_back({x, 600, middle, i % 3 == 0 ? kRed : kGreen});
+    spans.push_back({x, middle, top, i % 5 == 0 ? kBlue : 0xFFFFFFFFu});
+  }
+  const auto frame = [&](auto draw) {
+    EXPECT_TRUE(StartAFrameOnTheWindow(*device));
+    Line line(*device);
+    draw(line);
+    EXPECT_TRUE(device->EndScene());
+    EXPECT_TRUE(device->Present());
+    return view.GrabFrame();
+  };
+  const QImage together = frame([&](Line& line) {
+    EXPECT_TRUE(line.DrawColumnSpans(spans.data(), static_cast<int>(spans.size())));
+  });
+  const QImage oneByOne = frame([&](Line& line) {
+    for (const ColumnSpan& span : spans) EXPECT_TRUE(line.DrawColumnSpans(&span, 1));
+  });
+  ASSERT_EQ(together.size(), QSize(kWidth / 2, kHeight / 2));
+  EXPECT_EQ(together.pixelColor(150, 75), QColor(Qt::green));  // columns 300 and 301
+  EXPECT_EQ(together.pixelColor(151, 75), QColor(Qt::blue));   // column 302
+  EXPECT_EQ(together.pixelColor(149, 75), QColor(Qt::black));
+  EXPECT_EQ(together.pixelColor(152, 75), QColor(Qt::black));
+  int differing = 0;
+  for (int y = 0; y < together.height(); ++y)
+    for (int x = 0; x < together.width(); ++x) differing += together.pixel(x, y) != oneByOne.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
 
 // The native windows directly inside the widget's own, bottom of the stack
 // first, as the display server has them.

@@ -125,6 +125,30 @@ TEST_P(DrawSegmentsTest, GivesThePictureOfOneLinePerSegment) {
   EXPECT_EQ(line.DrawColumnSpans(spans.data(), count), c.asColumns);
 }
 
+// A picture marked unchanged is drawn from what the target took the last
+// time, unless it is not the one the target holds.
+TEST(StretchPixelsTest, AnUnchangedPictureIsNotTakenAgain) {
+  std::string error;
+  auto device = Device::Create(nullptr, kWidth, kHeight, error);
+  ASSERT_TRUE(device) << error;
+  auto target = std::make_unique<DeviceDrawTarget>(*device);
+  const auto shown = [&](const std::vector<Argb>& pixels, bool unchanged) {
+    EXPECT_TRUE(device->BeginScene());
+    target->StretchPixels(pixels.data(), 2, 1, 0, 0, 20, 10, unchanged);
+    EXPECT_TRUE(device->EndScene());
+    return device->ReadBackBuffer()[5 * kWidth + 15] | 0xFF000000u;
+  };
+  std::vector<Argb> pixels = {0xFFFF0000u, 0xFF00FF00u};
+  EXPECT_EQ(shown(pixels, false), 0xFF00FF00u);
+  pixels[1] = 0xFF0000FFu;
+  EXPECT_EQ(shown(pixels, true), 0xFF00FF00u);  // as taken before
+  EXPECT_EQ(shown(pixels, false), 0xFF0000FFu);
+  const std::vector<Argb> other = {0xFFFFFFFFu, 0xFFFFFF00u};
+  EXPECT_EQ(shown(other, true), 0xFFFFFF00u);  // not the pixels it holds
+  target = std::make_unique<DeviceDrawTarget>(*device);
+  EXPECT_EQ(shown(pixels, true), 0xFF0000FFu);  // a new target holds none
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Bars, DrawSegmentsTest,
     testing::Values(
