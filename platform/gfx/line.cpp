@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -220,15 +223,15 @@ void RectanglesByWindowColumn(const std::vector<ColumnGroup>& groups, const std:
   }
 }
 
-}  // namespace
-
-bool Line::DrawColumnSpans(const ColumnSpan* spans, int count) {
+// The rectangles that show column spans drawn with a line of `width` on a
+// target of `scale`; false when the spans or the width do not make any.
+bool ColumnSpanRectangles(const ColumnSpan* spans, int count, float width, Vec2 scale, std::vector<Vertex2D>& quads) {
   // An odd width w covers the pixels within (w - 1) / 2 columns of the
   // segment wholly: with antialiasing the fade reaches zero one pixel out.
   // See-through colours blend with what lies below, so they are taken
   // only where no pixel is covered twice.
-  if (count < 1 || !Whole(width_) || static_cast<int>(width_) % 2 != 1) return false;
-  const int spread = (static_cast<int>(width_) - 1) / 2;
+  if (count < 1 || !Whole(width) || static_cast<int>(width) % 2 != 1) return false;
+  const int spread = (static_cast<int>(width) - 1) / 2;
   bool seeThrough = false;
   // The segments of one column lie together: columns[k] is where column
   // k's begin, the last entry the end of all.
@@ -265,23 +268,84 @@ bool Line::DrawColumnSpans(const ColumnSpan* spans, int count) {
         if (PaintRun(runs, SpanOf(spans[i].y0, spans[i].y1), spans[i].color) && seeThrough) return false;
     if (runs == previous) continue;
     if (!previous.empty()) {
-        groups.push_back({groupStart, p, groupRuns.size(), previous.size()});
+      groups.push_back({groupStart, p, groupRuns.size(), previous.size()});
       groupRuns.insert(groupRuns.end(), previous.begin(), previous.end());
     }
     groupStart = p;
     std::swap(runs, previous);
   }
 
-  const Vec2 scale = device_.TargetScale();
-  thread_local std::vector<Vertex2D> quads;
-  quads.clear();
   const float leastHeight = scale.y < 1.0f ? 1.0f / scale.y : 0.0f;
   if (scale.x < 1.0f)
     RectanglesByWindowColumn(groups, groupRuns, scale.x, leastHeight, quads);
   else
     RectanglesByGroup(groups, groupRuns, leastHeight, quads);
-  device_.Queue2D(nullptr, Sampling::TextureFilter, quads.data(), quads.size());
   return true;
+}
+
+}  // namespace
+
+// The last few calls of DrawColumnSpans and what each gave. A display draws
+// the same bars pass after pass until new levels come in, so most calls
+// find their rectangles here.
+class Line::RecentSpans {
+ public:
+  struct Call {
+    std::vector<ColumnSpan> spans;
+    float width = 0;
+    Vec2 scale{};
+    bool drawn = false;
+    std::vector<Vertex2D> quads;
+    uint64_t used = 0;
+  };
+
+  Call* Find(const ColumnSpan* spans, int count, float width, Vec2 scale) {
+    for (Call& call : calls_)
+      if (call.width == width && call.scale.x == scale.x && call.scale.y == scale.y &&
+          call.spans.size() == static_cast<size_t>(count) &&
+          std::memcmp(call.spans.data(), spans, sizeof(ColumnSpan) * call.spans.size()) == 0) {
+        call.used = ++uses_;
+        return &call;
+      }
+    return nullptr;
+  }
+
+  // A call not seen lately, in place of the one used longest ago, with no
+  // rectangles yet.
+  Call& Add(const ColumnSpan* spans, int count, float width, Vec2 scale) {
+    Call& call = calls_.size() < kCalls ? calls_.emplace_back()
+                                        : *std::min_element(calls_.begin(), calls_.end(), [](const Call& a, const Call& b) {
+                                            return a.used < b.used;
+                                          });
+    call.spans.assign(spans, spans + count);
+    call.width = width;
+    call.scale = scale;
+    call.quads.clear();
+    call.used = ++uses_;
+    return call;
+  }
+
+ private:
+  static constexpr size_t kCalls = 4;
+  std::vector<Call> calls_;
+  uint64_t uses_ = 0;
+};
+
+Line::Line(Device& device) : device_(device) {}
+
+Line::~Line() = default;
+
+bool Line::DrawColumnSpans(const ColumnSpan* spans, int count) {
+  if (count < 1) return false;
+  const Vec2 scale = device_.TargetScale();
+  if (!recent_) recent_ = std::make_unique<RecentSpans>();
+  RecentSpans::Call* call = recent_->Find(spans, count, width_, scale);
+  if (call == nullptr) {
+    call = &recent_->Add(spans, count, width_, scale);
+    call->drawn = ColumnSpanRectangles(spans, count, width_, scale, call->quads);
+  }
+  if (call->drawn) device_.Queue2D(nullptr, Sampling::TextureFilter, call->quads.data(), call->quads.size());
+  return call->drawn;
 }
 
 }  // namespace platform::gfx

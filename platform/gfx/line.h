@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/gfx/types.h"
 
 namespace platform::gfx {
@@ -14,7 +16,10 @@ class Device;
 // lines neither vanish nor thicken. Draws are queued on the device and batched with everything else.
 class Line {
  public:
-  explicit Line(Device& device) : device_(device) {}
+  explicit Line(Device& device);
+  ~Line();
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
 
   void SetWidth(float width) { width_ = width; }
   float Width() const { return width_; }
@@ -36,7 +41,10 @@ class Line {
   bool DrawColumnSpans(const ColumnSpan* spans, int count);
 
  private:
+  class RecentSpans;
+
   Device& device_;
+  std::unique_ptr<RecentSpans> recent_;
   float width_ = 1.0f;
   bool antialias_ = false;
 };

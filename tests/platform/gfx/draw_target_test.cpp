@@ -125,6 +125,53 @@ TEST_P(DrawSegmentsTest, GivesThePictureOfOneLinePerSegment) {
   EXPECT_EQ(line.DrawColumnSpans(spans.data(), count), c.asColumns);
 }
 
+// A line keeps the rectangles of its last few calls, as displays draw the
+// same bars pass after pass; changed bars, another width or a call long
+// past are worked out anew.
+TEST(ColumnSpansTest, ALineRemembersItsCallsButDrawsChangedSpansAnew) {
+  std::string error;
+  auto device = Device::Create(nullptr, kWidth, kHeight, error);
+  ASSERT_TRUE(device) << error;
+  std::vector<ColumnSpan> spans;
+  for (int i = 0; i < 100; ++i)
+    spans.push_back({static_cast<float>(50 + i), static_cast<float>(kLower), static_cast<float>(120 + i % 30),
+                     i % 7 == 0 ? 0xFFFF0000u : 0xFF00FF00u});
+  const auto picture = [&](Line& line) {
+    EXPECT_TRUE(device->BeginScene());
+    device->Clear(0xFF000000u);
+    EXPECT_TRUE(line.DrawColumnSpans(spans.data(), static_cast<int>(spans.size())));
+    EXPECT_TRUE(device->EndScene());
+    return device->ReadBackBuffer();
+  };
+  const auto fresh = [&](float width) {
+    Line line(*device);
+    line.SetWidth(width);
+    return picture(line);
+  };
+  Line remembering(*device);
+  const std::vector<Argb> before = picture(remembering);
+  EXPECT_EQ(picture(remembering), before);
+  spans[40].y1 = 20;
+  const std::vector<Argb> changed = picture(remembering);
+  EXPECT_NE(changed, before);
+  EXPECT_EQ(changed, fresh(1.0f));
+  remembering.SetWidth(3.0f);
+  EXPECT_EQ(picture(remembering), fresh(3.0f));
+  // Enough other calls to push the first ones out.
+  for (int k = 0; k < 6; ++k) {
+    spans[60].y1 = static_cast<float>(30 + k);
+    picture(remembering);
+  }
+  spans[60].y1 = 120 + 60 % 30;
+  remembering.SetWidth(1.0f);
+  EXPECT_EQ(picture(remembering), changed);
+  // A call refused is refused again.
+  std::vector<ColumnSpan> seeThrough = {{10, 10, 20, 0x80FFFFFFu}, {11, 10, 20, 0x80FFFFFFu}};
+  remembering.SetWidth(3.0f);
+  EXPECT_FALSE(remembering.DrawColumnSpans(seeThrough.data(), 2));
+  EXPECT_FALSE(remembering.DrawColumnSpans(seeThrough.data(), 2));
+}
+
 // A picture marked unchanged is drawn from what the target took the last
 // time, unless it is not the one the target holds.
 TEST(StretchPixelsTest, AnUnchangedPictureIsNotTakenAgain) {
