@@ -33,9 +33,8 @@ struct WaterPicture {
   int Width = 0;
   int Height = 0;
   std::vector<platform::gfx::Argb> Pixels;  // top line first
-  // The buffer the pixels were painted from, and its generation then.
-  const void* PaintedFrom = nullptr;
-  std::uint32_t PaintedGeneration = 0;
+  // The generation of the rows the pixels were painted from (0: none).
+  std::uint64_t PaintedGeneration = 0;
 };
 
 // The four label texts of a display, read and written as a whole.
@@ -164,7 +163,7 @@ class StdDisplay : public DisplayBase {
   // Paints the rows of `buffer` into the picture unless it shows them at
   // `generation` already, and draws it.
   template <typename Rows, typename RowAt>
-  bool PaintWater(const Rows& buffer, std::uint32_t generation, RowAt rowAt);
+  bool PaintWater(const Rows& buffer, std::uint64_t generation, RowAt rowAt);
 
   mutable std::mutex textsMutex_;
   AxisTexts texts_;

@@ -46,12 +46,12 @@ void StdDisplay::InitWater(int first, int last) { InitWaterFor(WaterBuffer, firs
 void StdDisplay::InitDigWater(int first, int last) { InitWaterFor(DigWaterBuffer, first, last); }
 
 template <typename Rows, typename RowAt>
-bool StdDisplay::PaintWater(const Rows& buffer, std::uint32_t generation, RowAt rowAt) {
+bool StdDisplay::PaintWater(const Rows& buffer, std::uint64_t generation, RowAt rowAt) {
   if (!WaterBitmap || !Line) return true;
   WaterPicture& picture = *WaterBitmap;
   // Rows come in a few times a second and the picture is drawn on every
   // pass: it is painted again only when the rows it shows have changed.
-  const bool unchanged = picture.PaintedFrom == &buffer && picture.PaintedGeneration == generation;
+  const bool unchanged = picture.PaintedGeneration == generation;
   if (!unchanged) {
     // The newest row is not drawn: its line keeps what it had.
     const int lines = std::min(RowCount(buffer) - 1, picture.Height);
@@ -66,7 +66,6 @@ bool StdDisplay::PaintWater(const Rows& buffer, std::uint32_t generation, RowAt 
       for (int j = from; j < to; ++j) pixels[j] = WaterPalette[WaterIndex(row[WaterFirst + j])];
       std::fill(pixels + to, pixels + picture.Width, WaterPalette[0]);
     }
-    picture.PaintedFrom = &buffer;
     picture.PaintedGeneration = generation;
   }
   Line->StretchPixels(picture.Pixels.data(), picture.Width, picture.Height, static_cast<float>(DisplayRect.left),
@@ -80,7 +79,7 @@ bool StdDisplay::RenderWater() {
     if (!WaterBuffer) return true;
     if (!WaterBitmap) InitWater(0, 0);
     const WaterfallBuffer& buffer = *WaterBuffer;
-    const std::uint32_t generation = buffer.Generation.load(std::memory_order_acquire);
+    const std::uint64_t generation = buffer.Generation.load(std::memory_order_acquire);
     return PaintWater(buffer, generation, [&](int i) { return buffer.GetBufferForDisplay(i); });
   });
 }
@@ -90,7 +89,7 @@ bool StdDisplay::RenderDigWater() {
     if (!DigWaterBuffer) return true;
     if (!WaterBitmap) InitDigWater(0, 0);
     const DigitalWaterBuffer& buffer = *DigWaterBuffer;
-    const std::uint32_t generation = buffer.Generation.load(std::memory_order_acquire);
+    const std::uint64_t generation = buffer.Generation.load(std::memory_order_acquire);
     return PaintWater(buffer, generation, [&](int i) { return buffer.GetBufferForDisplay(i, 0); });
   });
 }

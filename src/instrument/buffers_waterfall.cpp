@@ -18,11 +18,17 @@ std::uint32_t SlotForDisplay(std::uint32_t writePosition, std::uint32_t i, std::
   return static_cast<std::uint32_t>((std::uint64_t{writePosition} + 1 + i) % rowCount);
 }
 
+// A number no buffer has had for its rows yet.
+std::uint64_t NewGeneration() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
 // --- WaterfallBuffer ------------------------------------------------------
 
-WaterfallBuffer::WaterfallBuffer(int cols, int rows) {
+WaterfallBuffer::WaterfallBuffer(int cols, int rows) : Generation(NewGeneration()) {
   GuardFatal("WaterfallBuffer::WaterfallBuffer", [&] {
     ColCount = CheckedSize(cols);
     const std::uint32_t rowCount = CheckedSize(rows);
@@ -47,12 +53,12 @@ void WaterfallBuffer::SetARow(int row, const float* values) { SetARow(row, value
 
 void WaterfallBuffer::SetARow(int row, const float* values, float factor) {
   WriteRow(row, values, factor);
-  Generation.fetch_add(1, std::memory_order_release);
+  Generation.store(NewGeneration(), std::memory_order_release);
 }
 
 void WaterfallBuffer::Clear() {
   std::fill_n(cells_.get(), std::size_t{ColCount} * RowCount, 0.0f);
-  Generation.fetch_add(1, std::memory_order_release);
+  Generation.store(NewGeneration(), std::memory_order_release);
 }
 
 // Only the inserting worker moves the position, so it reads it relaxed.
@@ -60,7 +66,7 @@ void WaterfallBuffer::Advance(bool keep) {
   if (keep) return;
   const std::uint32_t next = CurrentRow.load(std::memory_order_relaxed) + 1;
   CurrentRow.store(next >= RowCount ? 0 : next, std::memory_order_release);
-  Generation.fetch_add(1, std::memory_order_release);
+  Generation.store(NewGeneration(), std::memory_order_release);
 }
 
 void WaterfallBuffer::Insert(const float* values, bool keep) { Insert(values, keep, 1.0f); }
@@ -77,7 +83,7 @@ const float* WaterfallBuffer::GetBufferForDisplay(int i) const {
 
 // --- DigitalWaterBuffer ---------------------------------------------------
 
-DigitalWaterBuffer::DigitalWaterBuffer(int points, int rows) {
+DigitalWaterBuffer::DigitalWaterBuffer(int points, int rows) : Generation(NewGeneration()) {
   GuardFatal("DigitalWaterBuffer::DigitalWaterBuffer", [&] {
     PointsPerRow = CheckedSize(points);
     const std::uint32_t rowCount = CheckedSize(rows);
@@ -90,7 +96,7 @@ DigitalWaterBuffer::DigitalWaterBuffer(int points, int rows) {
 
 void DigitalWaterBuffer::Clear() {
   for (const auto& buffer : Buffers) buffer->Clear();
-  Generation.fetch_add(1, std::memory_order_release);
+  Generation.store(NewGeneration(), std::memory_order_release);
 }
 
 void DigitalWaterBuffer::Insert(const float* values, int channel, bool keep, float factor) {
@@ -100,7 +106,7 @@ void DigitalWaterBuffer::Insert(const float* values, int channel, bool keep, flo
   if (keep) return;
   const std::int32_t next = slot + 1;
   WriteIndex.store(static_cast<std::uint32_t>(next) >= RowCount ? 0 : next, std::memory_order_release);
-  Generation.fetch_add(1, std::memory_order_release);
+  Generation.store(NewGeneration(), std::memory_order_release);
 }
 
 const float* DigitalWaterBuffer::GetBufferForDisplay(int i, int channel) const {

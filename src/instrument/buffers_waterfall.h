@@ -13,10 +13,12 @@
 // position is an atomic that moves on after its row is written (release)
 // and that the displays load (acquire). It is kept across Clear.
 //
-// Generation moves on (release) after every change to the rows a display
-// shows: all but the slot at the write position, which an insert that keeps
-// its row fills again and again. A display that loads it (acquire) before
-// reading the rows and finds it where it was has nothing new to paint.
+// Generation takes a new number (release) after every change to the rows
+// a display shows: all but the slot at the write position, which an insert
+// that keeps its row fills again and again. A display that loads it
+// (acquire) before reading the rows and finds it where it was has nothing
+// new to paint. The numbers are unique among all buffers, so a buffer made
+// where an old one lay never repeats one of the old one's.
 
 class WaterfallBuffer {
  public:
@@ -39,7 +41,7 @@ class WaterfallBuffer {
 
   std::vector<float*> Rows;  // RowCount rows of ColCount floats, owned
   std::atomic<std::uint32_t> CurrentRow{0};  // the slot that the next Insert writes
-  std::atomic<std::uint32_t> Generation{0};
+  std::atomic<std::uint64_t> Generation;
   std::uint32_t ColCount = 0;
   std::uint32_t RowCount = 0;
 
@@ -67,7 +69,7 @@ class DigitalWaterBuffer {
 
   std::vector<std::unique_ptr<DigitalBuffer>> Buffers;
   std::atomic<std::int32_t> WriteIndex{0};  // the slot that the next Insert writes
-  std::atomic<std::uint32_t> Generation{0};
+  std::atomic<std::uint64_t> Generation;
   std::uint32_t PointsPerRow = 0;
   std::uint32_t RowCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -91,10 +92,14 @@ TEST(WaterfallBufferTest, TheGenerationMovesOnWithTheRowsADisplayShows) {
       {"a digital clear", [&] { digital.Clear(); }, true},
   };
   for (const Step& step : steps) {
-    const std::uint32_t before = waterfall.Generation + digital.Generation;
+    const std::uint64_t before = waterfall.Generation + digital.Generation;
     step.change();
     EXPECT_EQ(waterfall.Generation + digital.Generation != before, step.shown) << step.what;
   }
+  // A buffer made later takes up no number the others had.
+  const std::uint64_t latest = std::max(waterfall.Generation.load(), digital.Generation.load());
+  EXPECT_GT(WaterfallBuffer(2, 3).Generation, latest);
+  EXPECT_GT(DigitalWaterBuffer(2, 3).Generation, latest);
 }
 
 }  // namespace
