@@ -171,9 +171,59 @@ RowSpan Tall(RowSpan rows, float leastHeight) {
   return rows;
 }
 
-// At the back buffer's width or wider: one rectangle per run of a group.
+// Rectangles of neighbouring stretches of columns, each showing its runs
+// (sorted, apart). Where stretches side by side end in a run of one colour
+// down to one row, that run is one slab across them up to the lowest of
+// their tops, and only what rises above it goes per stretch: a software
+// renderer fills a wide rectangle far faster than as many thin ones. No two
+// rectangles overlap, so their order does not matter.
+struct Stretch {
+  float x0, x1;
+  const ColourRun* runs;
+  size_t count;
+};
+
+void SlabRectangles(const std::vector<Stretch>& stretches, std::vector<Vertex2D>& quads) {
+  const auto lowest = [&](size_t i) -> const ColourRun& { return stretches[i].runs[stretches[i].count - 1]; };
+  for (size_t i = 0; i < stretches.size();) {
+    if (stretches[i].count == 0) {
+      ++i;
+      continue;
+    }
+    const ColourRun& slab = lowest(i);
+    float top = slab.rows.from;
+    size_t past = i + 1;
+    for (; past < stretches.size() && stretches[past].count > 0 && stretches[past].x0 == stretches[past - 1].x1; ++past) {
+      const ColourRun& next = lowest(past);
+      if (next.color != slab.color || next.rows.to != slab.rows.to) break;
+      top = std::max(top, next.rows.from);
+    }
+    AddRectangle(quads, stretches[i].x0, top, stretches[past - 1].x1, slab.rows.to, slab.color);
+    for (size_t k = i; k < past; ++k) {
+      const Stretch& stretch = stretches[k];
+      for (size_t r = 0; r + 1 < stretch.count; ++r)
+        AddRectangle(quads, stretch.x0, stretch.runs[r].rows.from, stretch.x1, stretch.runs[r].rows.to,
+                     stretch.runs[r].color);
+      if (lowest(k).rows.from < top)
+        AddRectangle(quads, stretch.x0, lowest(k).rows.from, stretch.x1, top, slab.color);
+    }
+    i = past;
+  }
+}
+
+// At the back buffer's width or wider: the groups as they are.
 void RectanglesByGroup(const std::vector<ColumnGroup>& groups, const std::vector<ColourRun>& runs,
                        float leastHeight, std::vector<Vertex2D>& quads) {
+  if (leastHeight == 0.0f) {
+    thread_local std::vector<Stretch> stretches;
+    stretches.clear();
+    for (const ColumnGroup& group : groups)
+      stretches.push_back({static_cast<float>(group.x0), static_cast<float>(group.x1), runs.data() + group.first,
+                           group.count});
+    SlabRectangles(stretches, quads);
+    return;
+  }
+  // Runs grown to a window row may overlap: one rectangle per run, in order.
   for (const ColumnGroup& group : groups)
     for (size_t i = group.first; i < group.first + group.count; ++i) {
       const RowSpan rows = Tall(runs[i].rows, leastHeight);
@@ -214,13 +264,16 @@ void RectanglesByWindowColumn(const std::vector<ColumnGroup>& groups, const std:
     }
   }
   const auto edge = [&](int column) { return static_cast<float>(column) / scaleX; };
+  thread_local std::vector<Stretch> stretches;
+  stretches.clear();
   int start = firstColumn;
   for (int c = firstColumn + 1; c <= pastColumn; ++c) {
     const std::vector<ColourRun>& runsShown = shown[start - firstColumn];
     if (c < pastColumn && shown[c - firstColumn] == runsShown) continue;
-    for (const ColourRun& run : runsShown) AddRectangle(quads, edge(start), run.rows.from, edge(c), run.rows.to, run.color);
+    stretches.push_back({edge(start), edge(c), runsShown.data(), runsShown.size()});
     start = c;
   }
+  SlabRectangles(stretches, quads);
 }
 
 // The rectangles that show column spans drawn with a line of `width` on a
