@@ -150,7 +150,6 @@ bool PaintRun(std::vector<ColourRun>& runs, RowSpan rows, Argb color) {
   return covered;
 }
 
-
 // Neighbouring pixel columns [x0, x1) that show the same runs, the
 // `count` runs from `first` on in a list of runs.
 struct ColumnGroup {
