@@ -53,6 +53,18 @@ void main() {
 
 }  // namespace
 
+std::array<Vertex2D, 6> TextureQuad(float left, float top, float right, float bottom) {
+  const Argb white = 0xFFFFFFFFu;
+  return {{
+      {left, top, 0, 0, white, 0, 0},
+      {right, top, 1, 0, white, 0, 0},
+      {left, bottom, 0, 1, white, 0, 0},
+      {right, top, 1, 0, white, 0, 0},
+      {right, bottom, 1, 1, white, 0, 0},
+      {left, bottom, 0, 1, white, 0, 0},
+  }};
+}
+
 std::unique_ptr<Batch2D> Batch2D::Create(QOpenGLFunctions_3_3_Core& gl, int width, int height,
                                          std::string& error) {
   std::unique_ptr<Batch2D> batch(new Batch2D(gl));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,9 @@ class QOpenGLFunctions_3_3_Core;
 
 namespace platform::gfx {
 
+// Callers count pixel centres on whole coordinates; OpenGL's lie on halves.
+inline constexpr float kPixelCentre = 0.5f;
+
 // One corner of a screen-space triangle. `edge` is the distance in pixels
 // from a line's centre and `halfWidth` the line's half width: together they
 // give the antialiased coverage. halfWidth <= 0 means full coverage.
@@ -21,6 +25,10 @@ struct Vertex2D {
   float edge;
   float halfWidth;
 };
+
+// Two triangles that show a whole texture (its top row at v = 0) on a
+// rectangle, in white (the texels as they are).
+std::array<Vertex2D, 6> TextureQuad(float left, float top, float right, float bottom);
 
 // Collects screen-space triangles of lines, sprites and stretched pictures
 // in draw order and sends them in as few draws as possible: consecutive

@@ -179,15 +179,10 @@ void Device::Queue2D(const Texture* texture, Sampling sampling, const Vertex2D* 
 }
 
 void Device::StretchTexture(const Texture& texture, float left, float top, float right, float bottom) {
-  // Textures hold the picture's top row at v = 0.
-  const Argb white = 0xFFFFFFFFu;
-  const Vertex2D quad[6] = {
-      {left, top, 0, 0, white, 0, 0},     {right, top, 1, 0, white, 0, 0},
-      {left, bottom, 0, 1, white, 0, 0},  {right, top, 1, 0, white, 0, 0},
-      {right, bottom, 1, 1, white, 0, 0}, {left, bottom, 0, 1, white, 0, 0},
-  };
+  const auto quad = TextureQuad(left, top, right, bottom);
   const Vec2 scale = TargetScale();
-  Queue2D(&texture, scale.x == 1.0f && scale.y == 1.0f ? Sampling::Nearest : Sampling::Smooth, quad, 6);
+  Queue2D(&texture, scale.x == 1.0f && scale.y == 1.0f ? Sampling::Nearest : Sampling::Smooth, quad.data(),
+          quad.size());
 }
 
 void Device::Flush() {

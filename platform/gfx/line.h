@@ -35,9 +35,11 @@ class Line {
   // one pixel), given from left to right and, within a column, in the
   // order they overlap: drawn as the rectangles of the pixels that show
   // each colour in the end, the same pixels as one line per segment when
-  // the width is odd (every pixel is then covered wholly or not at all).
-  // See-through colours only where no pixel is covered twice. False, with
-  // nothing drawn, when the segments or the line are not so.
+  // the width is odd (every pixel is then covered wholly or not at all);
+  // many thin ones go as one picture of the target's pixels, the same
+  // pixels again. See-through colours only where no pixel is covered
+  // twice. False, with nothing drawn, when the segments or the line are
+  // not so.
   bool DrawColumnSpans(const ColumnSpan* spans, int count);
 
  private:

@@ -9,16 +9,21 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/gfx/batch_2d.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/line.h"
+#include "platform/gfx/rectangle_picture.h"
 #include "platform/gfx/sprite.h"
+#include "platform/gfx/texture.h"
 #include "platform/gfx/view.h"
 #include "tests/platform/image/image_fixtures.h"
 #include "tests/support/pump_until.h"
@@ -292,19 +297,18 @@ std::unique_ptr<Device> PresentBlock(View& view) {
 }
 
 // Starts the device's next frame with a black clear; whether it is drawn
-// straight onto the view's window (its scale is then not 1).
-bool FrameGoesOnTheWindow(Device& device) {
+// straight onto the view's window.
+bool FrameGoesOnTheWindow(Device& device, const View& view) {
   device.BeginScene();
   device.Clear(kBlack);
-  const Vec2 scale = device.TargetScale();
-  return scale.x != 1.0f || scale.y != 1.0f;
+  return view.TakesFramesDirectly(device.Context());
 }
 
 // Presents empty frames until one is drawn straight onto the window; that
 // frame is left open to draw in.
-bool StartAFrameOnTheWindow(Device& device) {
+bool StartAFrameOnTheWindow(Device& device, const View& view) {
   return testsupport::PumpUntil([&] {
-    if (FrameGoesOnTheWindow(device)) return true;
+    if (FrameGoesOnTheWindow(device, view)) return true;
     device.EndScene();
     device.Present();
     return false;
@@ -343,11 +347,11 @@ TEST(DeviceView, PresentStretchesTheBackBufferOverTheView) {
   EXPECT_EQ(view.ToBackBuffer(QPointF(400, 300)), QPointF(800, 600));
 }
 
-// A shown view of half the back buffer's size that keeps its frames, and
-// a device presenting to it.
-struct HalfSizeView {
-  HalfSizeView() {
-    view.resize(kWidth / 2, kHeight / 2);
+// A shown view of a size that keeps its frames, and a device presenting
+// to it; by default half the back buffer's size.
+struct ViewOnScreen {
+  explicit ViewOnScreen(QSize size = {kWidth / 2, kHeight / 2}) {
+    view.resize(size);
     view.KeepFrames(true);
     view.show();
     std::string error;
@@ -361,14 +365,14 @@ struct HalfSizeView {
 // Frames after the first one go straight onto the window once it is on
 // screen, scaled to its size; the mouse still maps to the back buffer.
 TEST(DeviceView, FramesAreDrawnStraightOntoTheWindowOnceItIsOnScreen) {
-  HalfSizeView half;
+  ViewOnScreen half;
   ASSERT_TRUE(half.device);
   View& view = half.view;
   Device* device = half.device.get();
-  EXPECT_FALSE(FrameGoesOnTheWindow(*device));  // nothing on screen yet: the back buffer
+  EXPECT_FALSE(FrameGoesOnTheWindow(*device, view));  // nothing on screen yet: the back buffer
   device->EndScene();
   device->Present();
-  ASSERT_TRUE(StartAFrameOnTheWindow(*device));
+  ASSERT_TRUE(StartAFrameOnTheWindow(*device, view));
   EXPECT_FLOAT_EQ(device->TargetScale().x, 0.5f);
   EXPECT_FLOAT_EQ(device->TargetScale().y, 0.5f);
   auto texture = device->Textures().Blank(1, 1);
@@ -409,13 +413,13 @@ class ThinOnAHalfSizeWindow : public testing::TestWithParam<ThinCase> {};
 // column and picture row keeps at least one window pixel, as the stretched
 // back buffer kept it (faintly) before.
 TEST_P(ThinOnAHalfSizeWindow, KeepsAPixelAtEveryPhase) {
-  HalfSizeView half;
+  ViewOnScreen half;
   ASSERT_TRUE(half.device);
   View& view = half.view;
   Device* device = half.device.get();
   auto picture = device->Textures().Blank(1, 8);
   for (int phase = 0; phase < 4; ++phase) {
-    ASSERT_TRUE(StartAFrameOnTheWindow(*device));
+    ASSERT_TRUE(StartAFrameOnTheWindow(*device, view));
     const auto at = static_cast<float>(300 + phase);
     Line line(*device);
     const Vec2 row[] = {{100, at}, {400, at}};
@@ -459,18 +463,30 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ThinOnAHalfSizeWindow,
                                          ThinCase{ThinShape::PictureRow, "PictureRow"}),
                          [](const testing::TestParamInfo<ThinCase>& info) { return std::string(info.param.name); });
 
-// On a window of half the back buffer's width two back-buffer columns meet
-// in each window column: the later one shows where it paints. Bars drawn
-// in one call, worked out per window column, give the window the picture
-// of the same bars drawn one by one.
-TEST(DeviceView, ColumnSpansOnAHalfSizeWindowShowWhatTheyShowOneByOne) {
-  HalfSizeView half;
-  ASSERT_TRUE(half.device);
-  View& view = half.view;
-  Device* device = half.device.get();
+// Window sizes: the back buffer's, where rectangle edges lie on pixel
+// centres; half of it, where two back-buffer columns meet in each window
+// column; and a display's odd scale, where some edges land within the
+// rasteriser's precision of a pixel centre.
+const auto kWindowSizes = testing::Values(QSize(kWidth, kHeight), QSize(kWidth / 2, kHeight / 2), QSize(610, 295));
+
+std::string SizeName(const testing::TestParamInfo<QSize>& info) {
+  return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+class ColumnSpansOnAWindow : public testing::TestWithParam<QSize> {};
+
+// Bars drawn in one call give the window the picture of the same bars
+// drawn one by one; where two back-buffer columns meet in one window
+// column, the later one shows where it paints.
+TEST_P(ColumnSpansOnAWindow, ShowWhatTheyShowOneByOne) {
+  const QSize size = GetParam();
+  ViewOnScreen shown(size);
+  ASSERT_TRUE(shown.device);
+  View& view = shown.view;
+  Device* device = shown.device.get();
   constexpr Argb kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u;
-  // Neighbouring columns differ; every run is at least two rows tall, as
-  // the window needs no run grown then.
+  // Neighbouring columns differ; every run is at least three rows tall, as
+  // no window here needs a run grown then.
   std::vector<ColumnSpan> spans = {{300, 100, 200, kRed}, {301, 100, 200, kGreen}, {302, 100, 200, kBlue}};
   for (int i = 0; i < 200; ++i) {
     const auto x = static_cast<float>(400 + i);
@@ -480,7 +496,7 @@ TEST(DeviceView, ColumnSpansOnAHalfSizeWindowShowWhatTheyShowOneByOne) {
     spans.push_back({x, middle, top, i % 5 == 0 ? kBlue : 0xFFFFFFFFu});
   }
   const auto frame = [&](auto draw) {
-    EXPECT_TRUE(StartAFrameOnTheWindow(*device));
+    EXPECT_TRUE(StartAFrameOnTheWindow(*device, view));
     Line line(*device);
     draw(line);
     EXPECT_TRUE(device->EndScene());
@@ -493,16 +509,78 @@ TEST(DeviceView, ColumnSpansOnAHalfSizeWindowShowWhatTheyShowOneByOne) {
   const QImage oneByOne = frame([&](Line& line) {
     for (const ColumnSpan& span : spans) EXPECT_TRUE(line.DrawColumnSpans(&span, 1));
   });
-  ASSERT_EQ(together.size(), QSize(kWidth / 2, kHeight / 2));
-  EXPECT_EQ(together.pixelColor(150, 75), QColor(Qt::green));  // columns 300 and 301
-  EXPECT_EQ(together.pixelColor(151, 75), QColor(Qt::blue));   // column 302
-  EXPECT_EQ(together.pixelColor(149, 75), QColor(Qt::black));
-  EXPECT_EQ(together.pixelColor(152, 75), QColor(Qt::black));
+  ASSERT_EQ(together.size(), size);
+  if (size == QSize(kWidth / 2, kHeight / 2)) {
+    EXPECT_EQ(together.pixelColor(150, 75), QColor(Qt::green));  // columns 300 and 301
+    EXPECT_EQ(together.pixelColor(151, 75), QColor(Qt::blue));   // column 302
+    EXPECT_EQ(together.pixelColor(149, 75), QColor(Qt::black));
+    EXPECT_EQ(together.pixelColor(152, 75), QColor(Qt::black));
+  }
   int differing = 0;
   for (int y = 0; y < together.height(); ++y)
     for (int x = 0; x < together.width(); ++x) differing += together.pixel(x, y) != oneByOne.pixel(x, y);
   EXPECT_EQ(differing, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ColumnSpansOnAWindow, kWindowSizes, SizeName);
+
+class PictureOfRectangles : public testing::TestWithParam<QSize> {};
+
+// Rectangles side by side, painted into a picture of the window's pixels
+// and drawn on it one to one, show what they show drawn as they are: each
+// pixel on a shared edge goes to the same one of the two, a see-through
+// one blends alike, and so do edges close to a pixel centre.
+TEST_P(PictureOfRectangles, ShowsOnAWindowWhatTheRectanglesShow) {
+  const QSize size = GetParam();
+  ViewOnScreen shown(size);
+  ASSERT_TRUE(shown.device);
+  View& view = shown.view;
+  Device* device = shown.device.get();
+  // Rows whose edges land closest to window row centres, and some others.
+  std::vector<int> rows;
+  for (int row = 0; row < kHeight; ++row) {
+    const double at = (row + 0.5) * size.height() / kHeight;
+    if (std::abs(at - std::floor(at) - 0.5) < 1.0 / 256 || row % 37 == 0) rows.push_back(row);
+  }
+  const Argb colours[] = {0xFFFF0000u, 0xFF00FF00u, 0x80FFFFFFu, 0xFF216FEFu};
+  std::vector<Vertex2D> quads;
+  float left = 0;
+  for (size_t i = 0; i + 1 < rows.size() && i < 150; ++i) {
+    const float right = left + 1.0f + static_cast<float>(i % 4);
+    const float top = static_cast<float>(rows[i]) + kPixelCentre, bottom = static_cast<float>(rows[i + 1]) + kPixelCentre;
+    for (const auto& [x, y] : {std::pair{left, top}, {left, bottom}, {right, top}, {left, bottom}, {right, bottom},
+                              {right, top}})
+      quads.push_back({x, y, 0, 0, colours[i % 4], 0, 0});
+    left = right;
+  }
+  const auto frame = [&](auto draw) {
+    EXPECT_TRUE(StartAFrameOnTheWindow(*device, view));
+    device->Clear(0xFF203040u);
+    draw();
+    EXPECT_TRUE(device->EndScene());
+    EXPECT_TRUE(device->Present());
+    return view.GrabFrame();
+  };
+  const QImage drawn = frame([&] { device->Queue2D(nullptr, Sampling::TextureFilter, quads.data(), quads.size()); });
+  std::unique_ptr<Texture> texture;
+  const QImage pictured = frame([&] {
+    const Vec2 scale = device->TargetScale();
+    RectanglePicture picture;
+    ASSERT_TRUE(PaintRectangles(quads, scale, picture));
+    texture = device->Textures().Blank(picture.width, picture.height);
+    ASSERT_TRUE(texture);
+    texture->Upload(picture.pixels.data(), picture.width);
+    const auto quad = OneToOneQuad(picture, scale);
+    device->Queue2D(texture.get(), Sampling::Nearest, quad.data(), quad.size());
+  });
+  ASSERT_EQ(pictured.size(), size);
+  int differing = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != pictured.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureOfRectangles, kWindowSizes, SizeName);
 
 // The native windows directly inside the widget's own, bottom of the stack
 // first, as the display server has them.
