@@ -473,17 +473,43 @@ std::string SizeName(const testing::TestParamInfo<QSize>& info) {
   return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 }
 
-class ColumnSpansOnAWindow : public testing::TestWithParam<QSize> {};
+// A view of each window size and a device presenting to it, with frames
+// drawn straight onto the window and taken back from it.
+class OnAWindowOfEachSize : public testing::TestWithParam<QSize> {
+ protected:
+  void SetUp() override {
+    shown = std::make_unique<ViewOnScreen>(GetParam());
+    ASSERT_TRUE(shown->device);
+    device = shown->device.get();
+  }
+
+  template <typename Draw>
+  QImage Frame(Draw draw) {
+    EXPECT_TRUE(StartAFrameOnTheWindow(*device, shown->view));
+    draw();
+    EXPECT_TRUE(device->EndScene());
+    EXPECT_TRUE(device->Present());
+    return shown->view.GrabFrame();
+  }
+
+  static int Differing(const QImage& a, const QImage& b) {
+    EXPECT_EQ(a.size(), b.size());
+    int differing = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+      for (int x = 0; x < std::min(a.width(), b.width()); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+  }
+
+  std::unique_ptr<ViewOnScreen> shown;
+  Device* device = nullptr;
+};
+
+class ColumnSpansOnAWindow : public OnAWindowOfEachSize {};
 
 // Bars drawn in one call give the window the picture of the same bars
 // drawn one by one; where two back-buffer columns meet in one window
 // column, the later one shows where it paints.
 TEST_P(ColumnSpansOnAWindow, ShowWhatTheyShowOneByOne) {
-  const QSize size = GetParam();
-  ViewOnScreen shown(size);
-  ASSERT_TRUE(shown.device);
-  View& view = shown.view;
-  Device* device = shown.device.get();
   constexpr Argb kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u;
   // Neighbouring columns differ; every run is at least three rows tall, as
   // no window here needs a run grown then.
@@ -495,36 +521,27 @@ TEST_P(ColumnSpansOnAWindow, ShowWhatTheyShowOneByOne) {
     spans.push_back({x, 600, middle, i % 3 == 0 ? kRed : kGreen});
     spans.push_back({x, middle, top, i % 5 == 0 ? kBlue : 0xFFFFFFFFu});
   }
-  const auto frame = [&](auto draw) {
-    EXPECT_TRUE(StartAFrameOnTheWindow(*device, view));
+  const QImage together = Frame([&] {
     Line line(*device);
-    draw(line);
-    EXPECT_TRUE(device->EndScene());
-    EXPECT_TRUE(device->Present());
-    return view.GrabFrame();
-  };
-  const QImage together = frame([&](Line& line) {
     EXPECT_TRUE(line.DrawColumnSpans(spans.data(), static_cast<int>(spans.size())));
   });
-  const QImage oneByOne = frame([&](Line& line) {
+  const QImage oneByOne = Frame([&] {
+    Line line(*device);
     for (const ColumnSpan& span : spans) EXPECT_TRUE(line.DrawColumnSpans(&span, 1));
   });
-  ASSERT_EQ(together.size(), size);
-  if (size == QSize(kWidth / 2, kHeight / 2)) {
+  ASSERT_EQ(together.size(), GetParam());
+  if (GetParam() == QSize(kWidth / 2, kHeight / 2)) {
     EXPECT_EQ(together.pixelColor(150, 75), QColor(Qt::green));  // columns 300 and 301
     EXPECT_EQ(together.pixelColor(151, 75), QColor(Qt::blue));   // column 302
     EXPECT_EQ(together.pixelColor(149, 75), QColor(Qt::black));
     EXPECT_EQ(together.pixelColor(152, 75), QColor(Qt::black));
   }
-  int differing = 0;
-  for (int y = 0; y < together.height(); ++y)
-    for (int x = 0; x < together.width(); ++x) differing += together.pixel(x, y) != oneByOne.pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(Differing(together, oneByOne), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ColumnSpansOnAWindow, kWindowSizes, SizeName);
 
-class PictureOfRectangles : public testing::TestWithParam<QSize> {};
+class PictureOfRectangles : public OnAWindowOfEachSize {};
 
 // Rectangles side by side, painted into a picture of the window's pixels
 // and drawn on it one to one, show what they show drawn as they are: each
@@ -532,10 +549,6 @@ class PictureOfRectangles : public testing::TestWithParam<QSize> {};
 // one blends alike, and so do edges close to a pixel centre.
 TEST_P(PictureOfRectangles, ShowsOnAWindowWhatTheRectanglesShow) {
   const QSize size = GetParam();
-  ViewOnScreen shown(size);
-  ASSERT_TRUE(shown.device);
-  View& view = shown.view;
-  Device* device = shown.device.get();
   // Rows whose edges land closest to window row centres, and some others.
   std::vector<int> rows;
   for (int row = 0; row < kHeight; ++row) {
@@ -548,22 +561,18 @@ TEST_P(PictureOfRectangles, ShowsOnAWindowWhatTheRectanglesShow) {
   for (size_t i = 0; i + 1 < rows.size() && i < 150; ++i) {
     const float right = left + 1.0f + static_cast<float>(i % 4);
     const float top = static_cast<float>(rows[i]) + kPixelCentre, bottom = static_cast<float>(rows[i + 1]) + kPixelCentre;
-    for (const auto& [x, y] : {std::pair{left, top}, {left, bottom}, {right, top}, {left, bottom}, {right, bottom},
-                              {right, top}})
+    for (const auto& [x, y] :
+         {std::pair{left, top}, {left, bottom}, {right, top}, {left, bottom}, {right, bottom}, {right, top}})
       quads.push_back({x, y, 0, 0, colours[i % 4], 0, 0});
     left = right;
   }
-  const auto frame = [&](auto draw) {
-    EXPECT_TRUE(StartAFrameOnTheWindow(*device, view));
+  const QImage drawn = Frame([&] {
     device->Clear(0xFF203040u);
-    draw();
-    EXPECT_TRUE(device->EndScene());
-    EXPECT_TRUE(device->Present());
-    return view.GrabFrame();
-  };
-  const QImage drawn = frame([&] { device->Queue2D(nullptr, Sampling::TextureFilter, quads.data(), quads.size()); });
+    device->Queue2D(nullptr, Sampling::TextureFilter, quads.data(), quads.size());
+  });
   std::unique_ptr<Texture> texture;
-  const QImage pictured = frame([&] {
+  const QImage pictured = Frame([&] {
+    device->Clear(0xFF203040u);
     const Vec2 scale = device->TargetScale();
     RectanglePicture picture;
     ASSERT_TRUE(PaintRectangles(quads, scale, picture));
@@ -574,10 +583,7 @@ TEST_P(PictureOfRectangles, ShowsOnAWindowWhatTheRectanglesShow) {
     device->Queue2D(texture.get(), Sampling::Nearest, quad.data(), quad.size());
   });
   ASSERT_EQ(pictured.size(), size);
-  int differing = 0;
-  for (int y = 0; y < drawn.height(); ++y)
-    for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != pictured.pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(Differing(drawn, pictured), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureOfRectangles, kWindowSizes, SizeName);
