@@ -12,8 +12,8 @@
 //  - the pass rate of the program's own message loop, pause included;
 //  - the peak resident memory after every screen has been entered once.
 // Arguments: --rounds=N --passes=N (per side and round), --screen=M:B (main
-// button M, then its frame button B; default 1:1, the spectrum view),
-// --loop=MS (how long the program's own loop runs; 3000).
+// button M, then its frame button B; default 4:1, the VLF spectrum, the
+// heaviest screen), --loop=MS (how long the program's own loop runs; 3000).
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -65,7 +65,7 @@ constexpr int kPassesPerScreen = 5;
 struct Options {
   int rounds = 20;
   int passes = 15;
-  int menu = 1;
+  int menu = 4;
   int button = 1;
   int loopMs = 3000;
 };
