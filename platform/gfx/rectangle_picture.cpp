@@ -95,6 +95,7 @@ bool PaintRectangles(const std::vector<Vertex2D>& quads, Vec2 scale, RectanglePi
 
   for (size_t q = 0; q + 6 <= quads.size(); q += 6) {
     const TargetRectangle r = OnTarget(&quads[q], scale);
+    if (r.columns.from >= r.columns.past) continue;
     const bool seeThrough = (r.color >> 24) != 0xFFu;
     for (int y = r.rows.from; y < r.rows.past; ++y) {
       Argb* from = picture.pixels.data() + static_cast<size_t>(y - picture.top) * picture.width +
