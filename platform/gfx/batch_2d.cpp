@@ -65,6 +65,12 @@ std::array<Vertex2D, 6> TextureQuad(float left, float top, float right, float bo
   }};
 }
 
+void AddRectangle(std::vector<Vertex2D>& quads, float left, float top, float right, float bottom, Argb color) {
+  const Vertex2D tl{left, top, 0, 0, color, 0, 0}, tr{right, top, 0, 0, color, 0, 0};
+  const Vertex2D bl{left, bottom, 0, 0, color, 0, 0}, br{right, bottom, 0, 0, color, 0, 0};
+  quads.insert(quads.end(), {tl, bl, tr, bl, br, tr});
+}
+
 std::unique_ptr<Batch2D> Batch2D::Create(QOpenGLFunctions_3_3_Core& gl, int width, int height,
                                          std::string& error) {
   std::unique_ptr<Batch2D> batch(new Batch2D(gl));

@@ -30,6 +30,11 @@ struct Vertex2D {
 // rectangle, in white (the texels as they are).
 std::array<Vertex2D, 6> TextureQuad(float left, float top, float right, float bottom);
 
+// A rectangle of one colour as two triangles, its corners in the order
+// left-top, left-bottom, right-top, left-bottom, right-bottom, right-top:
+// its left and top at corner 0, its right at corner 2, its bottom at 4.
+void AddRectangle(std::vector<Vertex2D>& quads, float left, float top, float right, float bottom, Argb color);
+
 // Collects screen-space triangles of lines, sprites and stretched pictures
 // in draw order and sends them in as few draws as possible: consecutive
 // triangles with the same texture and filter go out in one call.

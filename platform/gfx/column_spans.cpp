@@ -85,12 +85,6 @@ struct ColumnGroup {
   size_t first, count;
 };
 
-void AddRectangle(std::vector<Vertex2D>& quads, float l, float t, float r, float b, Argb color) {
-  const Vertex2D tl{l, t, 0, 0, color, 0, 0}, tr{r, t, 0, 0, color, 0, 0};
-  const Vertex2D bl{l, b, 0, 0, color, 0, 0}, br{r, b, 0, 0, color, 0, 0};
-  quads.insert(quads.end(), {tl, bl, tr, bl, br, tr});
-}
-
 // Runs shorter than `leastHeight` grow about their middle to it, so that
 // none misses every row of a window smaller than the back buffer.
 RowSpan Tall(RowSpan rows, float leastHeight) {

@@ -33,7 +33,8 @@ PixelRange Rows(float a, float b, float scale) {
           static_cast<int>(std::floor(OnGrid(b, scale) / kSubpixels)) + 1};
 }
 
-// A rectangle's corners lie at 0 (left, top), 2 (right) and 4 (bottom).
+// A rectangle's corners as AddRectangle lays them: 0 (left, top), 2
+// (right) and 4 (bottom).
 struct TargetRectangle {
   PixelRange columns, rows;
   Argb color;

@@ -561,9 +561,7 @@ TEST_P(PictureOfRectangles, ShowsOnAWindowWhatTheRectanglesShow) {
   for (size_t i = 0; i + 1 < rows.size() && i < 150; ++i) {
     const float right = left + 1.0f + static_cast<float>(i % 4);
     const float top = static_cast<float>(rows[i]) + kPixelCentre, bottom = static_cast<float>(rows[i + 1]) + kPixelCentre;
-    for (const auto& [x, y] :
-         {std::pair{left, top}, {left, bottom}, {right, top}, {left, bottom}, {right, bottom}, {right, top}})
-      quads.push_back({x, y, 0, 0, colours[i % 4], 0, 0});
+    AddRectangle(quads, left, top, right, bottom, colours[i % 4]);
     left = right;
   }
   const QImage drawn = Frame([&] {

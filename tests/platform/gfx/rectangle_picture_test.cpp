@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/batch_2d.h"
+
 namespace platform::gfx {
 namespace {
 
 constexpr Argb kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kSeeThrough = 0x80FFFFFFu, kClear = 0x00123456u;
-
-void Add(std::vector<Vertex2D>& quads, float l, float t, float r, float b, Argb color) {
-  const Vertex2D tl{l, t, 0, 0, color, 0, 0}, tr{r, t, 0, 0, color, 0, 0};
-  const Vertex2D bl{l, b, 0, 0, color, 0, 0}, br{r, b, 0, 0, color, 0, 0};
-  quads.insert(quads.end(), {tl, bl, tr, bl, br, tr});
-}
 
 // A pixel centre on a rectangle's left or lower edge is inside, one on its
 // right or upper edge outside: from 10 to 14 across and 5.5 to 8.5 down,
@@ -26,7 +22,7 @@ void Add(std::vector<Vertex2D>& quads, float l, float t, float r, float b, Argb 
 // size.
 TEST(RectanglePictureTest, PixelsTakeTheColourOfTheRectangleOverTheirCentre) {
   std::vector<Vertex2D> quads;
-  Add(quads, 10, 5.5f, 14, 8.5f, kRed);
+  AddRectangle(quads, 10, 5.5f, 14, 8.5f, kRed);
   RectanglePicture picture;
   ASSERT_TRUE(PaintRectangles(quads, {1, 1}, picture));
   EXPECT_EQ(picture.left, 10);
@@ -59,9 +55,9 @@ class RectanglesOverOneAnother : public testing::TestWithParam<OverlapCase> {};
 TEST_P(RectanglesOverOneAnother, ShowTheLaterOneOrGiveUp) {
   const OverlapCase& c = GetParam();
   std::vector<Vertex2D> quads;
-  Add(quads, 0, 0, 4, 4, c.below);
-  Add(quads, 2, 2, 6, 6, c.above);
-  Add(quads, 10, 0, 12, 2, kGreen);  // apart from both
+  AddRectangle(quads, 0, 0, 4, 4, c.below);
+  AddRectangle(quads, 2, 2, 6, 6, c.above);
+  AddRectangle(quads, 10, 0, 12, 2, kGreen);  // apart from both
   RectanglePicture picture;
   ASSERT_EQ(PaintRectangles(quads, {1, 1}, picture), c.painted);
   if (!c.painted) return;
@@ -85,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Colours, RectanglesOverOneAnother,
 
 TEST(RectanglePictureTest, RectanglesBetweenPixelCentresMakeNoPicture) {
   std::vector<Vertex2D> quads;
-  Add(quads, 10.6f, 5, 11.4f, 9, kRed);  // no column centre within
-  Add(quads, 20, 5.6f, 24, 6.4f, kRed);  // no row centre within
+  AddRectangle(quads, 10.6f, 5, 11.4f, 9, kRed);  // no column centre within
+  AddRectangle(quads, 20, 5.6f, 24, 6.4f, kRed);  // no row centre within
   RectanglePicture picture;
   EXPECT_FALSE(PaintRectangles(quads, {1, 1}, picture));
   EXPECT_FALSE(PaintRectangles({}, {1, 1}, picture));
@@ -96,9 +92,9 @@ TEST(RectanglePictureTest, RectanglesBetweenPixelCentresMakeNoPicture) {
 // picture; a few rectangles, or small ones far apart, do not.
 TEST(RectanglePictureTest, BarsSideBySideDrawFasterAsAPicture) {
   std::vector<Vertex2D> bars, few, scattered;
-  for (int i = 0; i < 300; ++i) Add(bars, i, 100.5f - i % 20, i + 1, 160.5f, i % 2 ? kRed : kGreen);
-  for (int i = 0; i < 3; ++i) Add(few, 100 * i, 0, 100 * i + 100, 50, kRed);
-  for (int i = 0; i < 40; ++i) Add(scattered, 25 * i, 17 * i, 25 * i + 1, 17 * i + 1, kRed);
+  for (int i = 0; i < 300; ++i) AddRectangle(bars, i, 100.5f - i % 20, i + 1, 160.5f, i % 2 ? kRed : kGreen);
+  for (int i = 0; i < 3; ++i) AddRectangle(few, 100 * i, 0, 100 * i + 100, 50, kRed);
+  for (int i = 0; i < 40; ++i) AddRectangle(scattered, 25 * i, 17 * i, 25 * i + 1, 17 * i + 1, kRed);
   EXPECT_TRUE(PictureDrawsFaster(bars, {1, 1}));
   EXPECT_TRUE(PictureDrawsFaster(bars, {0.6f, 0.4f}));
   EXPECT_FALSE(PictureDrawsFaster(few, {1, 1}));
