@@ -6,9 +6,9 @@
 
 namespace platform::image {
 
-// Bounds-checked little-endian reads from a file in memory. A read past
-// the end yields 0 and marks the reader failed; decoders test Ok() before
-// trusting what they read.
+// Bounds-checked reads from a file in memory, little-endian unless the name
+// says big-endian (Be). A read past the end yields 0 and marks the reader
+// failed; decoders test Ok() before trusting what they read.
 class ByteReader {
  public:
   explicit ByteReader(std::span<const uint8_t> bytes, size_t offset = 0)
@@ -39,6 +39,14 @@ class ByteReader {
     return low | (static_cast<uint32_t>(U16()) << 16);
   }
   int32_t I32() { return static_cast<int32_t>(U32()); }
+  uint16_t U16Be() {
+    const uint16_t high = U8();
+    return static_cast<uint16_t>((high << 8) | U8());
+  }
+  uint32_t U32Be() {
+    const uint32_t high = U16Be();
+    return (high << 16) | U16Be();
+  }
 
   // The next `count` bytes, or an empty span (and failed) when they are
   // not all there.

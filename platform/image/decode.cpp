@@ -4,6 +4,7 @@
 
 #include "platform/image/decoders.h"
 #include "platform/image/pixel_ops.h"
+#include "platform/image/wbmp_header.h"
 
 namespace platform::image {
 
@@ -44,6 +45,10 @@ FileType GuessFileType(FileView file) {
   if (file.size() >= 3 && file[0] == 'P' && file[1] >= '1' && file[1] <= '6' &&
       (file[2] == ' ' || file[2] == '\n' || file[2] == '\r' || file[2] == '\t'))
     return file[1] <= '3' ? FileType::PnmAscii : FileType::PnmBinary;
+  // A wireless bitmap has no signature: a header of type 0 whose picture
+  // the file does not outgrow is taken for one.
+  if (const auto wbmp = ReadWbmpHeader(file); wbmp && file.size() <= wbmp->pixelOffset + wbmp->PixelBytes())
+    return FileType::Wbmp;
   // Targa has no signature: a plausible header is the best there is.
   if (file.size() >= 18) {
     const uint8_t mapType = file[1], imageType = file[2], bits = file[16];
@@ -78,8 +83,9 @@ std::optional<Raster> DecodeByType(FileView file, std::string& error) {
     case FileType::Gif:
       return DecodeGif(file, error);
     case FileType::Psd:
-      error = "unsupported picture format";
-      return std::nullopt;
+      return DecodePsd(file, error);
+    case FileType::Wbmp:
+      return DecodeWbmp(file, error);
     case FileType::Unknown:
       break;
   }

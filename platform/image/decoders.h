@@ -32,6 +32,11 @@ std::optional<Raster> DecodeTiff(FileView file, std::string& error);
 std::optional<Raster> DecodeGif(FileView file, std::string& error);
 // 8-bit grey -> grey; 32-bit -> RGBA; everything else -> RGB.
 std::optional<Raster> DecodeTga(FileView file, std::string& error);
+// Merged picture of a grey or RGB document: grey or RGB, 8 or 16 bits as
+// the file (further channels are left out).
+std::optional<Raster> DecodePsd(FileView file, std::string& error);
+// Type 0 -> 1-bit.
+std::optional<Raster> DecodeWbmp(FileView file, std::string& error);
 // P1/P4 -> 1-bit; P2/P5 -> grey; P3/P6 -> RGB (16-bit maxima scaled to 8).
 std::optional<Raster> DecodePnm(FileView file, std::string& error);
 

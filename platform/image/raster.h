@@ -39,6 +39,7 @@ enum class FileType : int {
   Pcx = 5,
   Tiff = 6,
   Psd = 10,
+  Wbmp = 13,
   Tga = 14,
   PnmAscii = 20,   // P1 to P3
   PnmBinary = 21,  // P4 to P6

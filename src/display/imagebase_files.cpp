@@ -52,6 +52,8 @@ bool ZImage::Open(const std::string& fileName) {
     case img::FileType::Tga:
     case img::FileType::PnmAscii:
     case img::FileType::PnmBinary:
+    case img::FileType::Psd:
+    case img::FileType::Wbmp:
       raster = img::Decode(bytes, error);
       break;
     default:
@@ -61,6 +63,9 @@ bool ZImage::Open(const std::string& fileName) {
     ImageLog(failure);
     return false;
   }
+  // These kinds always come in as 8-bit RGB, whatever the file holds.
+  if (fileType == img::FileType::Psd || fileType == img::FileType::Wbmp)
+    return Adopt(img::ConvertTo8Bit(*raster, 3), 3, ZImageType::Bits8);
   // Which picture kinds keep their own form; the rest become 8-bit RGB.
   const int bits = raster->bitsPerSample;
   if (bits == 1) return Adopt(std::move(*raster), 0, ZImageType::Bits8);

@@ -151,6 +151,10 @@ TEST_F(ImageBaseTest, OpenKeepsEachFilesOwnKind) {
       {Write("i.ppm", testfixtures::MakePnm(colour, '5')), 3, ZImageType::Bits8},
       {Write("j.gif", testfixtures::MakeGif(twoTone, blackWhite)), 3, ZImageType::Bits8},
       {Write("k.gif", testfixtures::MakeGif(twoTone, blackWhite, 0)), 4, ZImageType::Bits8},
+      {Write("l.psd", testfixtures::MakePsd(colour, {.grey = true})), 3, ZImageType::Bits8},
+      {Write("m.psd", testfixtures::MakePsd(colour, {.rle = true, .bits = 16, .alphaPlane = true})), 3,
+       ZImageType::Bits8},
+      {Write("n.wbmp", testfixtures::MakeWbmp(twoTone)), 3, ZImageType::Bits8},
   };
   for (const auto& c : cases) {
     ZImage image;
@@ -164,6 +168,72 @@ TEST_F(ImageBaseTest, OpenKeepsEachFilesOwnKind) {
   EXPECT_TRUE(image.Open(cases[0].file, true));
   EXPECT_EQ(image.depth, 4);
   EXPECT_EQ(image.data[3], 255);
+}
+
+// Photoshop documents and wireless bitmaps come in as 8-bit RGB, or RGBA
+// from the reader that asks for it.
+TEST_F(ImageBaseTest, PsdAndWbmpOpenAsRgbWithTheirPixels) {
+  const testfixtures::Picture colour = testfixtures::Pattern(6, 4);
+  const struct {
+    std::string file;
+    bool grey;
+  } cases[] = {{Write("raw.psd", testfixtures::MakePsd(colour, {})), false},
+               {Write("rle.psd", testfixtures::MakePsd(colour, {.rle = true})), false},
+               {Write("grey.psd", testfixtures::MakePsd(colour, {.grey = true})), true},
+               {Write("grey_rle.psd", testfixtures::MakePsd(colour, {.grey = true, .rle = true})), true}};
+  for (const auto& c : cases) {
+    for (bool rgba : {false, true}) {
+      ZImage image;
+      ASSERT_TRUE(rgba ? image.Open(c.file, true) : image.Open(c.file)) << c.file;
+      ASSERT_EQ(image.depth, rgba ? 4 : 3) << c.file;
+      ASSERT_EQ(image.width, 6);
+      ASSERT_EQ(image.height, 4);
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+          const uint8_t* pixel = image.data + y * image.stride + x * image.depth;
+          const testfixtures::Pixel want = colour.At(x, y);
+          ASSERT_EQ(pixel[0], want.r) << c.file << " " << x << "," << y;
+          ASSERT_EQ(pixel[1], c.grey ? want.r : want.g) << c.file << " " << x << "," << y;
+          ASSERT_EQ(pixel[2], c.grey ? want.r : want.b) << c.file << " " << x << "," << y;
+        }
+    }
+  }
+
+  const testfixtures::Picture pattern = testfixtures::Pattern(10, 3);  // black below red 128, else white
+  ZImage image;
+  ASSERT_TRUE(image.Open(Write("w.wbmp", testfixtures::MakeWbmp(pattern))));
+  ASSERT_EQ(image.depth, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const uint8_t* pixel = image.data + y * image.stride + x * 3;
+      const uint8_t want = pattern.At(x, y).r >= 128 ? 255 : 0;
+      ASSERT_EQ(std::vector<uint8_t>(pixel, pixel + 3), std::vector<uint8_t>(3, want)) << x << "," << y;
+    }
+}
+
+TEST_F(ImageBaseTest, PsdAndWbmpCutShortOrTooLargeFailWithTheLogLine) {
+  const testfixtures::Picture colour = testfixtures::Pattern(6, 4);
+  const testfixtures::Bytes psd = testfixtures::MakePsd(colour, {.rle = true});
+  const testfixtures::Bytes wbmp = testfixtures::MakeWbmp(colour);
+  testfixtures::Bytes tooLarge = testfixtures::MakePsd(colour, {});
+  tooLarge[14] = 0x40;  // a billion rows
+  const std::string files[] = {Write("cut.psd", testfixtures::Bytes(psd.begin(), psd.end() - 3)),
+                               Write("cut.wbmp", testfixtures::Bytes(wbmp.begin(), wbmp.end() - 1)),
+                               Write("large.psd", tooLarge),
+                               Write("large.wbmp", {0, 0, 0x81, 0x80, 0x80, 0x00, 0x81, 0x80, 0x80, 0x00, 0xFF})};
+  for (const std::string& file : files) {
+    for (bool generic : {false, true}) {
+      const size_t linesBefore = log.Lines().size();
+      ZImage image;
+      EXPECT_FALSE(generic ? image.Open(file, false) : image.Open(file)) << file;
+      EXPECT_EQ(image.data, nullptr) << file;
+      const auto lines = log.Lines();
+      ASSERT_EQ(lines.size(), linesBefore + 1) << file;
+      EXPECT_EQ(lines.back(), generic ? "Open( AnsiString filename, bool rgba ) fehlgeschlagen"
+                                      : "Open( AnsiString filename ) fehlgeschlagen")
+          << file;
+    }
+  }
 }
 
 TEST_F(ImageBaseTest, SavedPngsOpenAsTheSameImage) {

@@ -151,6 +151,16 @@ void PictureSeeds() {
   Write("pnm", "p2.pnm", "P2\n3 2\n65535\n0 1000 65535\n7 8 9\n");
   Write("pnm", "p4.pnm", Bytes{'P', '4', '\n', '9', ' ', '2', '\n', 0xA5, 0x80, 0x5A, 0x00});
 
+  for (bool grey : {false, true})
+    for (bool rle : {false, true})
+      for (int bits : {8, 16}) {
+        const std::string name = std::string(grey ? "grey" : "rgb") + (rle ? "_rle" : "_raw") + std::to_string(bits);
+        Write("psd", name + ".psd", testfixtures::MakePsd(alpha, {grey, rle, bits, rle}));  // packed ones with alpha
+      }
+
+  Write("wbmp", "narrow.wbmp", testfixtures::MakeWbmp(colour));
+  Write("wbmp", "wide.wbmp", testfixtures::MakeWbmp(testfixtures::Pattern(131, 3)));
+
   Write("jpeg", "colour.jpg", testfixtures::MakeJpeg(colour, false));
   Write("jpeg", "grey.jpg", testfixtures::MakeJpeg(colour, true));
   Write("jpeg", "cmyk.jpg", testfixtures::MakeCmykJpeg(alpha));

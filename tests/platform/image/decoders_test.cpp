@@ -212,6 +212,86 @@ TEST(GifReader, ReadsTheFirstPictureWithItsTransparency) {
   EXPECT_EQ(RgbAt(*rgba, 0, 0).a, 255);
 }
 
+// A pattern with a run of one colour across its middle third, long enough
+// to be packed in several runs.
+Picture PatternWithRun(int width, int height) {
+  Picture picture = testfixtures::Pattern(width, height, true);
+  for (int y = 0; y < height; ++y)
+    for (int x = width / 3; x < width * 2 / 3; ++x) picture.pixels[static_cast<size_t>(y) * width + x] = {12, 34, 56, 78};
+  return picture;
+}
+
+Picture GreyFromRed(Picture picture) {
+  for (Pixel& p : picture.pixels) p.g = p.b = p.r;
+  return picture;
+}
+
+TEST(PsdReader, ReadsTheMergedGreyOrRgbPictureRawAndPacked) {
+  const Picture picture = PatternWithRun(300, 4);
+  for (bool grey : {false, true})
+    for (bool rle : {false, true})
+      for (int bits : {8, 16})
+        for (bool alphaPlane : {false, true}) {
+          const testfixtures::PsdKind kind{grey, rle, bits, alphaPlane};
+          const std::string name = std::string(grey ? "grey" : "rgb") + (rle ? " rle " : " raw ") +
+                                   std::to_string(bits) + (alphaPlane ? " with alpha" : "");
+          std::string error;
+          auto r = DecodePsd(testfixtures::MakePsd(picture, kind), error);
+          ASSERT_TRUE(r) << name << ": " << error;
+          EXPECT_EQ(r->channels, grey ? 1 : 3) << name;
+          EXPECT_EQ(r->bitsPerSample, bits) << name;
+          EXPECT_EQ(r->dpiX, 150.0) << name;
+          EXPECT_EQ(r->dpiY, 300.0) << name;
+          ExpectSamePicture(ConvertTo8Bit(*r, 3), grey ? GreyFromRed(picture) : picture, false);
+          if (bits == 16) {
+            uint16_t sample;
+            std::memcpy(&sample, r->pixels.data() + r->Stride() * 3 + 2 * r->channels * 7, 2);
+            EXPECT_EQ(sample, picture.At(7, 3).r * 257) << name;
+          }
+        }
+}
+
+// Each case changes the header or the compression field of a valid file.
+TEST(PsdReader, KindsItDoesNotReadFailWithTheirReason) {
+  const Picture picture = testfixtures::Pattern(5, 3);
+  const Bytes valid = testfixtures::MakePsd(picture, {});
+  const size_t compression = valid.size() - 5 * 3 * 3 - 2;
+  const struct {
+    size_t offset;
+    uint8_t value;
+    const char* reason;
+  } cases[] = {{0, 'X', "PSD: no 8BPS signature"},          {5, 2, "PSD: unsupported version 2"},
+               {25, 4, "PSD: unsupported colour mode 4"},   {23, 32, "PSD: unsupported depth 32"},
+               {13, 2, "PSD: unsupported channel count 2"}, {compression + 1, 2, "PSD: unsupported compression 2"},
+               {14, 0x40, "PSD: implausible size"}};
+  for (const auto& c : cases) {
+    Bytes file = valid;
+    file[c.offset] = c.value;
+    std::string error;
+    EXPECT_FALSE(DecodePsd(file, error)) << c.reason;
+    EXPECT_EQ(error, c.reason);
+  }
+}
+
+TEST(WbmpReader, ReadsWhiteAsAClearBitAtMultiByteSizes) {
+  for (const Picture& picture : {testfixtures::Pattern(13, 5), testfixtures::Pattern(200, 3)}) {
+    const Bytes file = testfixtures::MakeWbmp(picture);
+    std::string error;
+    auto r = DecodeWbmp(file, error);
+    ASSERT_TRUE(r) << picture.width << ": " << error;
+    ASSERT_EQ(r->width, picture.width);
+    ASSERT_EQ(r->height, picture.height);
+    EXPECT_EQ(r->bitsPerSample, 1);
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) ASSERT_EQ(BitAt(*r, x, y), picture.At(x, y).r < 128) << x << "," << y;
+    for (int y = 0; y < picture.height; ++y)  // the padding past the width stays clear
+      for (int x = picture.width; x < static_cast<int>(r->Stride()) * 8; ++x) ASSERT_FALSE(BitAt(*r, x, y)) << x;
+    auto rgb = DecodeAs8Bit(file, false, error);
+    ASSERT_TRUE(rgb) << error;
+    EXPECT_EQ(RgbAt(*rgb, 4, 1), picture.At(4, 1).r >= 128 ? (Pixel{255, 255, 255, 255}) : (Pixel{0, 0, 0, 255}));
+  }
+}
+
 TEST(JpegReader, ReadsColourAndGrey) {
   Picture flat{16, 8, std::vector<Pixel>(128, {200, 100, 50, 255})};
   std::string error;
@@ -401,6 +481,9 @@ TEST(Decode, GuessesTheTypeFromTheContent) {
                {testfixtures::MakeTga(picture, 24, false), FileType::Tga},
                {testfixtures::MakePnm(picture, '6'), FileType::PnmBinary},
                {testfixtures::MakePnm(picture, '3'), FileType::PnmAscii},
+               {testfixtures::MakePsd(picture, {}), FileType::Psd},
+               {testfixtures::MakeWbmp(picture), FileType::Wbmp},
+               {testfixtures::MakeWbmp(testfixtures::Pattern(200, 2)), FileType::Wbmp},
                {Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}, FileType::Gif},
                {Bytes{1, 2, 3}, FileType::Unknown}};
   for (const auto& c : cases) EXPECT_EQ(GuessFileType(c.file), c.type);
@@ -421,7 +504,12 @@ TEST(Decode, HeadersClaimingHugePicturesFailWithoutTheMemory) {
   tga[12] = 0x40, tga[13] = 0x1F, tga[14] = 0x40, tga[15] = 0x1F;
   Bytes pcx = testfixtures::MakePcx(tiny, false);
   pcx[10] = 0x40, pcx[11] = 0x1F;  // 8000 rows
-  for (const Bytes& file : {bmp, tga, pcx}) {
+  Bytes psdRaw = testfixtures::MakePsd(tiny, {});
+  psdRaw[16] = psdRaw[20] = 0x1F, psdRaw[17] = psdRaw[21] = 0x40;
+  Bytes psdRle = testfixtures::MakePsd(tiny, {.rle = true});
+  psdRle[16] = psdRle[20] = 0x1F, psdRle[17] = psdRle[21] = 0x40;
+  const Bytes wbmp = {0, 0, 0xBE, 0x40, 0xBE, 0x40, 0xFF, 0x00};
+  for (const Bytes& file : {bmp, tga, pcx, psdRaw, psdRle, wbmp}) {
     std::string error;
     EXPECT_FALSE(Decode(file, error));
     EXPECT_NE(error.find("truncated"), std::string::npos) << error;
@@ -448,6 +536,12 @@ Bytes ValidFile(int format) {
       return testfixtures::MakeJpeg(picture, false);
     case 8:
       return testfixtures::MakeGif(testfixtures::PaletteStripes(23, 9, 6), testfixtures::SixColours(), 1);
+    case 9:
+      return testfixtures::MakePsd(picture, {});
+    case 10:
+      return testfixtures::MakePsd(PatternWithRun(23, 9), {.rle = true, .alphaPlane = true});
+    case 11:
+      return testfixtures::MakeWbmp(testfixtures::Pattern(61, 17));
     case 6: {
       testsupport::TempFolder folder;
       std::string error;
@@ -502,11 +596,11 @@ TEST_P(BadInput, TruncatedFilesFailWithAReasonAndCorruptedOnesNeverCrash) {
 }
 
 std::string FormatName(const testing::TestParamInfo<int>& info) {
-  static const char* const kNames[] = {"Bmp", "BmpRle", "TgaRle", "Pcx", "Pnm", "Jpeg", "Png", "Tiff", "Gif"};
+  static const char* const kNames[] = {"Bmp", "BmpRle", "TgaRle", "Pcx", "Pnm", "Jpeg", "Png", "Tiff", "Gif", "Psd", "PsdRle", "Wbmp"};
   return kNames[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFormat, BadInput, testing::Range(0, 9), FormatName);
+INSTANTIATE_TEST_SUITE_P(EveryFormat, BadInput, testing::Range(0, 12), FormatName);
 
 }  // namespace
 }  // namespace platform::image

@@ -6,7 +6,8 @@ if(NOT TARGET orvex_image_fixtures)
   find_package(ZLIB REQUIRED)
   add_library(orvex_image_fixtures STATIC
     ${CMAKE_CURRENT_LIST_DIR}/image_fixtures.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/encoders.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/encoders.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/psd_fixture.cpp)
   target_include_directories(orvex_image_fixtures PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(orvex_image_fixtures PUBLIC JPEG::JPEG TIFF::TIFF ZLIB::ZLIB)
 endif()

@@ -297,6 +297,25 @@ Bytes MakeGif(const Picture& picture, const std::vector<Pixel>& palette, int tra
   return out;
 }
 
+Bytes MakeWbmp(const Picture& picture) {
+  Bytes out = {0, 0};
+  for (int value : {picture.width, picture.height}) {
+    Bytes septets;
+    do {
+      septets.insert(septets.begin(), static_cast<uint8_t>((value & 0x7F) | (septets.empty() ? 0 : 0x80)));
+      value >>= 7;
+    } while (value > 0);
+    out.insert(out.end(), septets.begin(), septets.end());
+  }
+  for (int y = 0; y < picture.height; ++y) {
+    Bytes row((picture.width + 7) / 8, 0);
+    for (int x = 0; x < picture.width; ++x)
+      if (picture.At(x, y).r >= 128) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
 Bytes MakeTiff(const std::vector<TiffEntry>& entries, const Bytes& tail) {
   Bytes out = {'I', 'I', 42, 0};
   Put32(out, 8);

@@ -52,6 +52,20 @@ Bytes MakePnm(const Picture& picture, char kind);
 // optionally with a transparent index, stored with literal codes only.
 Bytes MakeGif(const Picture& picture, const std::vector<Pixel>& palette, int transparentIndex = -1);
 
+// Photoshop document of one picture: grey (from red) or RGB, 8 or 16 bits
+// (each value x 257), planes raw or PackBits, optionally followed by an
+// alpha plane; with a resolution resource (150 x 300 pixels per inch)
+// behind a resource of another kind, and a few bytes of layer data.
+struct PsdKind {
+  bool grey = false;
+  bool rle = false;
+  int bits = 8;
+  bool alphaPlane = false;
+};
+Bytes MakePsd(const Picture& picture, const PsdKind& kind);
+// Wireless bitmap of type 0: white (bit set) where red is 128 or more.
+Bytes MakeWbmp(const Picture& picture);
+
 // A little-endian TIFF of one directory from raw entries (values of one
 // SHORT or LONG in place), followed by `tail`; an entry whose value is
 // kTiffTailOffset gets the tail's offset.
