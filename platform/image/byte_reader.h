@@ -77,8 +77,10 @@ inline constexpr int64_t kMaxPixels = int64_t{1} << 22;
 inline constexpr int64_t kMaxPixels = int64_t{1} << 26;
 #endif
 
+// Each side is bounded first, so that sides of up to 32 bits (as some
+// headers hold them) cannot overflow the product.
 inline bool PlausibleSize(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width * height <= kMaxPixels;
+  return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels && width * height <= kMaxPixels;
 }
 
 }  // namespace platform::image
