@@ -127,20 +127,25 @@ void StallActions::MeasureMenus() {
         return waits;
       };
     }
+    enter.effect = screen.entered;
     session_.Measure(screen.name, enter);
     if (screen.button == 1 && screen.menu == 1) {
       session_.Measure(screen.name, {"enter again: side button 1", [this, &screen] {
                                        return ShowScreen(1, 1, screen.entered);
                                      },
-                                     [&menu] { Click(*menu.Button(1)); }});
+                                     [&menu] { Click(*menu.Button(1)); }, [] { return FixedWaits{}; },
+                                     screen.entered});
     }
     session_.Measure(screen.name, {"leave: " + MainButtonName(kVideoMenu),
                                    [this, &screen] { return ShowScreen(screen.menu, screen.button, screen.entered); },
-                                   [this] { Click(*window_.MainBut[kVideoMenu - 1]); }, screen.leaveWaits});
+                                   [this] { Click(*window_.MainBut[kVideoMenu - 1]); }, screen.leaveWaits,
+                                   [&screen] { return !screen.entered(); }});
   }
   for (int menu : {7, 9}) {
+    TMenuFrame& shown = *window_.MenuFrames()[menu - 1];
     session_.Measure(kMenuNames[menu - 1], {"enter: " + MainButtonName(menu), [this] { return ShowMenu(kVideoMenu); },
-                                            [this, menu] { Click(*window_.MainBut[menu - 1]); }});
+                                            [this, menu] { Click(*window_.MainBut[menu - 1]); },
+                                            [] { return FixedWaits{}; }, [&shown] { return shown.isVisible(); }});
   }
 }
 

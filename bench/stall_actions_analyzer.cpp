@@ -14,6 +14,7 @@
 #include "src/spectrum/analyzer_view.h"
 #include "src/spectrum/control_frame_look.h"
 #include "src/spectrum/updownframeunit.h"
+#include "src/spectrum/volumeframeunit.h"
 
 namespace benchsupport {
 
@@ -24,6 +25,8 @@ constexpr int kNotchTowards = -120;  // the span shrinks
 constexpr double kModeSwitchSpanMHz = AnalyzerView::kModeSwitchSpanMHz;
 constexpr int kMostNotches = 30;
 constexpr int kHoldMs = 200;
+const QPoint kKnobGrip(4, 4);
+constexpr int kListeningTurn = 100;  // pixels to the right: about the middle of the scale
 
 QPoint DisplayMiddle() { return DisplayForm->rect().center(); }
 
@@ -46,9 +49,18 @@ void StallActions::MeasureAnalyzerView(int button, const std::string& name) {
     *pressed = false;
     session_.Settle();
   };
+  // A view enters with the volume parked; the user turns it up to listen.
   const auto reachView = [this, &view, button, letGo] {
     letGo();
-    return ShowScreen(1, button, [&view] { return view.IsEntered(); });
+    if (!ShowScreen(1, button, [&view] { return view.IsEntered(); })) return false;
+    if (VolumeFrame->Volume == 0) {
+      QWidget& knob = *VolumeFrame->Image1;
+      PressAt(knob, Qt::LeftButton, kKnobGrip);
+      MoveHeld(knob, kKnobGrip + QPoint(kListeningTurn, 0));
+      ReleaseAt(knob, Qt::LeftButton, kKnobGrip + QPoint(kListeningTurn, 0));
+      session_.Settle();
+    }
+    return true;
   };
   // The overview one notch above 10 MHz, or the 10 MHz mode at 10 MHz,
   // reached by the wheel.
@@ -69,9 +81,10 @@ void StallActions::MeasureAnalyzerView(int button, const std::string& name) {
   const auto reachNarrow = [reachSpan] { return reachSpan(true); };
   const auto startWaits = [this, &view] { return ViewStartWaits(view); };
 
-  session_.Measure(name, {"wheel into 10 MHz", reachWide, [] { TurnWheel(*DisplayForm, kNotchTowards); }, startWaits});
+  session_.Measure(name, {"wheel into 10 MHz", reachWide, [] { TurnWheel(*DisplayForm, kNotchTowards); }, startWaits,
+                          [&view] { return view.NarrowRunning(); }});
   session_.Measure(name, {"wheel into the overview", reachNarrow, [] { TurnWheel(*DisplayForm, kNotchAway); },
-                          startWaits});
+                          startWaits, [&view] { return view.WideRunning(); }});
   const auto rightClick = [] {
     PressAt(*DisplayForm, Qt::RightButton, DisplayMiddle());
     ReleaseAt(*DisplayForm, Qt::RightButton, DisplayMiddle());

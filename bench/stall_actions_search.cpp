@@ -72,7 +72,10 @@ void StallActions::MeasureFastDetection() {
     return screen.Running && cycleOver() && !screen.ResultPanels().empty();
   };
 
-  session_.Measure(name, {"Start", reachIdle, [&startStop] { Click(startStop); }});
+  const auto none = [] { return FixedWaits{}; };
+  const auto running = [&screen] { return screen.Running; };
+  const auto stopped = [&screen] { return !screen.Running; };
+  session_.Measure(name, {"Start", reachIdle, [&startStop] { Click(startStop); }, none, running});
   session_.Measure(name, {"Stop (scanning)",
                           [this, &screen, &startStop, reachIdle] {
                             if (!reachIdle()) return false;
@@ -80,7 +83,7 @@ void StallActions::MeasureFastDetection() {
                             session_.RunFor(kRunningMs);
                             return screen.ScanThread != nullptr;
                           },
-                          [&startStop] { Click(startStop); }});
+                          [&startStop] { Click(startStop); }, none, stopped});
   session_.Measure(name, {"Stop (searching)",
                           [this, &screen, runInstantUntil] {
                             const bool searching = runInstantUntil(
@@ -89,7 +92,7 @@ void StallActions::MeasureFastDetection() {
                             session_.RunFor(kRunningMs);
                             return searching && screen.SearchThread != nullptr;
                           },
-                          [&startStop] { Click(startStop); }});
+                          [&startStop] { Click(startStop); }, none, stopped});
   auto clicks = std::make_shared<int>(0);
   session_.Measure(name, {"result click",
                           [reachScreen, runInstantUntil, resultsShown, &screen] {
@@ -101,7 +104,8 @@ void StallActions::MeasureFastDetection() {
                           [&screen, clicks] {
                             const std::vector<ResultPanel*> panels = screen.ResultPanels();
                             Click(*panels[static_cast<std::size_t>((*clicks)++) % panels.size()]);
-                          }});
+                          },
+                          none, [&screen] { return screen.ListenThread != nullptr; }});
   session_.Measure(name, {"Stop (listening)",
                           [this, &screen, reachScreen, resultsShown] {
                             if (!reachScreen() || !resultsShown()) return false;
@@ -111,7 +115,7 @@ void StallActions::MeasureFastDetection() {
                             }
                             return screen.ListenThread != nullptr;
                           },
-                          [&startStop] { Click(startStop); }});
+                          [&startStop] { Click(startStop); }, none, stopped});
 }
 
 void StallActions::MeasureOtherScreens() {
@@ -154,7 +158,9 @@ void StallActions::MeasureOtherScreens() {
     }
     return !finger.ScanRunning();
   };
-  session_.Measure("fingerprint", {"Start", reachFingerIdle, [&finger] { Click(*finger.Panel1); }});
+  const auto none = [] { return FixedWaits{}; };
+  session_.Measure("fingerprint", {"Start", reachFingerIdle, [&finger] { Click(*finger.Panel1); }, none,
+                                   [&finger] { return finger.ScanRunning(); }});
   session_.Measure("fingerprint", {"Stop (recording)",
                                    [this, &finger, reachFingerIdle] {
                                      if (!reachFingerIdle()) return false;
@@ -162,7 +168,8 @@ void StallActions::MeasureOtherScreens() {
                                      session_.RunFor(kRunningMs);
                                      return finger.ScanRunning();
                                    },
-                                   [&finger] { Click(*finger.Panel1); }});
+                                   [&finger] { Click(*finger.Panel1); }, none,
+                                   [&finger] { return !finger.ScanRunning(); }});
   reachFingerIdle();
 }
 

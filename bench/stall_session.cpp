@@ -38,7 +38,7 @@ double ActionRow::WaitsMs() const {
   return total;
 }
 
-double ActionRow::BeyondWaitsMs() const { return std::max(stallMs, handlerMs) - WaitsMs(); }
+double ActionRow::BeyondWaitsMs() const { return std::max(0.0, std::max(stallMs, handlerMs) - WaitsMs()); }
 
 StallSession::StallSession(int repeats, int settleMs) : repeats_(std::max(1, repeats)), settleMs_(settleMs) {}
 
@@ -73,14 +73,15 @@ void StallSession::Measure(const std::string& screen, const Action& action) {
     const double stall = probe_.LongestStallMs(start, Clock::now());
     const double handler = MsBetween(start, handled);
     ++row.runs;
+    if (!action.effect()) ++row.withoutEffect;
     row.stallMs = std::max(row.stallMs, stall);
     if (handler >= row.handlerMs) {
       row.handlerMs = handler;
       row.waits = waits;
     }
   }
-  std::fprintf(stderr, "  %-22s %-44s stall %7.0f ms, handler %7.0f ms (%d runs)\n", screen.c_str(),
-               action.name.c_str(), row.stallMs, row.handlerMs, row.runs);
+  std::fprintf(stderr, "  %-22s %-44s stall %7.0f ms, handler %7.0f ms (%d runs, %d without effect)\n",
+               screen.c_str(), action.name.c_str(), row.stallMs, row.handlerMs, row.runs, row.withoutEffect);
   rows_.push_back(row);
 }
 
@@ -97,7 +98,10 @@ void PrintRows(const std::vector<ActionRow>& rows) {
       continue;
     }
     const double beyond = row.BeyondWaitsMs();
-    std::printf("| %s | %s | %.0f ms | %.0f ms | %s | %.0f ms%s |\n", row.screen.c_str(), row.action.c_str(),
+    std::string action = row.action;
+    if (row.withoutEffect > 0)
+      action += " (no effect in " + std::to_string(row.withoutEffect) + " of " + std::to_string(row.runs) + " runs)";
+    std::printf("| %s | %s | %.0f ms | %.0f ms | %s | %.0f ms%s |\n", row.screen.c_str(), action.c_str(),
                 row.stallMs, row.handlerMs, Describe(row.waits).c_str(), beyond, beyond > kAimMs ? " **over**" : "");
   }
 }

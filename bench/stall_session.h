@@ -30,17 +30,21 @@ struct Action {
   std::function<void()> act;
   // The fixed waits of the path the input took, asked right after it.
   std::function<FixedWaits()> waits = [] { return FixedWaits{}; };
+  // Whether the input had its effect, asked after the settle.
+  std::function<bool()> effect = [] { return true; };
 };
 
 struct ActionRow {
   std::string screen;
   std::string action;
   int runs = 0;            // runs that reached the starting state
+  int withoutEffect = 0;   // runs after which the effect was missing
   double stallMs = 0;      // (a), worst run
   double handlerMs = 0;    // (b), worst run
   FixedWaits waits;        // (c), of the run with the longest handler
   double WaitsMs() const;
-  // max((a), (b)) beyond (c).
+  // max((a), (b)) beyond (c), at least 0 (a ramp's writes, measured once,
+  // may take less than their estimate on a run).
   double BeyondWaitsMs() const;
 };
 

@@ -10,8 +10,7 @@ namespace benchsupport {
 
 namespace {
 
-void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, const QPoint& at) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, const QPoint& at) {
   QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), button, held, Qt::NoModifier);
   QApplication::sendEvent(&widget, &event);
 }
@@ -19,11 +18,15 @@ void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, const
 }  // namespace
 
 void PressAt(QWidget& widget, Qt::MouseButton button, const QPoint& at) {
-  SendMouse(widget, QEvent::MouseButtonPress, button, at);
+  SendMouse(widget, QEvent::MouseButtonPress, button, button, at);
 }
 
 void ReleaseAt(QWidget& widget, Qt::MouseButton button, const QPoint& at) {
-  SendMouse(widget, QEvent::MouseButtonRelease, button, at);
+  SendMouse(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, at);
+}
+
+void MoveHeld(QWidget& widget, const QPoint& at) {
+  SendMouse(widget, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at);
 }
 
 void PressLeft(QWidget& widget) { PressAt(widget, Qt::LeftButton, widget.rect().center()); }

@@ -16,6 +16,8 @@ void ReleaseLeft(QWidget& widget);
 // A button pressed or let go at `at` in `widget`'s own coordinates.
 void PressAt(QWidget& widget, Qt::MouseButton button, const QPoint& at);
 void ReleaseAt(QWidget& widget, Qt::MouseButton button, const QPoint& at);
+// The mouse moved to `at` with the left button held.
+void MoveHeld(QWidget& widget, const QPoint& at);
 // One wheel notch (120 away from the user, -120 towards) over the middle
 // of `over`, as the top-level window receives it.
 void TurnWheel(QWidget& over, int angle);
