@@ -129,6 +129,10 @@ void StallActions::MeasureMenus() {
     }
     enter.effect = screen.entered;
     session_.Measure(screen.name, enter);
+    // What the screen's own timers and workers leave the loop, as each of its rows' floor.
+    session_.Measure(screen.name, {"nothing (the screen shown)",
+                                   [this, &screen] { return ShowScreen(screen.menu, screen.button, screen.entered); },
+                                   [] {}});
     if (screen.button == 1 && screen.menu == 1) {
       session_.Measure(screen.name, {"enter again: side button 1", [this, &screen] {
                                        return ShowScreen(1, 1, screen.entered);

@@ -31,6 +31,7 @@ namespace {
 constexpr int kRunningMs = 1000;           // how long a run goes on before its Stop
 constexpr int kCycleTimeoutMs = 180000;    // a whole fast-detect cycle in instant timing
 constexpr int kSearchPollMs = 1;
+constexpr int kRecordingEndMs = 60000;     // a recording's pass ends within seconds
 
 // The simulator beside the program in instant (true) or real-time timing.
 bool SetSimulatorInstant(bool instant) {
@@ -150,13 +151,15 @@ void StallActions::MeasureOtherScreens() {
 
   TUFingerFrame& finger = *window_.FingerFrame->UFingerFrame;
   const auto reachFinger = [this, &finger] { return ShowScreen(6, 1, [&finger] { return finger.IsEntered(); }); };
-  const auto reachFingerIdle = [this, &finger, reachFinger] {
+  const auto recordingEnded = [&finger] { return !finger.ScanRunning(); };
+  // Stop asks the recording to end; it ends after its current pass.
+  const auto reachFingerIdle = [this, &finger, reachFinger, recordingEnded] {
     if (!reachFinger()) return false;
     if (finger.ScanRunning()) {
       Click(*finger.Panel1);
-      session_.Settle();
+      session_.RunUntil(recordingEnded, kRecordingEndMs);
     }
-    return !finger.ScanRunning();
+    return recordingEnded();
   };
   const auto none = [] { return FixedWaits{}; };
   session_.Measure("fingerprint", {"Start", reachFingerIdle, [&finger] { Click(*finger.Panel1); }, none,
@@ -168,8 +171,7 @@ void StallActions::MeasureOtherScreens() {
                                      session_.RunFor(kRunningMs);
                                      return finger.ScanRunning();
                                    },
-                                   [&finger] { Click(*finger.Panel1); }, none,
-                                   [&finger] { return !finger.ScanRunning(); }});
+                                   [&finger] { Click(*finger.Panel1); }, none, recordingEnded, recordingEnded});
   reachFingerIdle();
 }
 

@@ -14,6 +14,7 @@ namespace {
 using Clock = StallProbe::Clock;
 
 constexpr double kAimMs = 100;
+constexpr int kLongestSettleMs = 60000;
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -70,6 +71,7 @@ void StallSession::Measure(const std::string& screen, const Action& action) {
     const Clock::time_point handled = Clock::now();
     const FixedWaits waits = action.waits();
     Settle();
+    RunUntil(action.settledWhen, kLongestSettleMs);
     const double stall = probe_.LongestStallMs(start, Clock::now());
     const double handler = MsBetween(start, handled);
     ++row.runs;
@@ -86,7 +88,7 @@ void StallSession::Measure(const std::string& screen, const Action& action) {
 }
 
 void StallSession::MeasureIdle() {
-  Measure("(any)", {"nothing: the program's loop alone", [] { return true; }, [] {}});
+  Measure("Video", {"nothing (no screen shown)", [] { return true; }, [] {}});
 }
 
 void PrintRows(const std::vector<ActionRow>& rows) {

@@ -32,6 +32,9 @@ struct Action {
   std::function<FixedWaits()> waits = [] { return FixedWaits{}; };
   // Whether the input had its effect, asked after the settle.
   std::function<bool()> effect = [] { return true; };
+  // Where the input's consequences come later (a worker that ends after
+  // its current step), the settle goes on until this holds.
+  std::function<bool()> settledWhen = [] { return true; };
 };
 
 struct ActionRow {
@@ -60,7 +63,8 @@ class StallSession {
 
   // Runs `action` `repeats` times and adds its row under `screen`.
   void Measure(const std::string& screen, const Action& action);
-  // The loop alone, as the floor every row stands on.
+  // The loop alone while no screen is shown (the Video menu, which the
+  // volume write measurement leaves shown).
   void MeasureIdle();
 
   const std::vector<ActionRow>& Rows() const { return rows_; }
