@@ -12,7 +12,6 @@
 // Arguments: --repeats=N (3), --settle=MS (how long the loop runs after
 // each input, 300), --groups=LETTERS (m menus, a analyzer views, f fast
 // detection, o other screens; all by default).
-#include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +24,6 @@
 #include "bench/stall_session.h"
 #include "bench/virtual_display.h"
 #include "harness/main_window/main_window_run.h"
-#include "platform/ui/form_fonts.h"
 
 namespace {
 
@@ -91,9 +89,5 @@ int main(int argc, char** argv) {
   // The simulator takes its modelled time for every operation.
   setenv("ORVEX_SIM_TIMING", "realtime", 1);
   const Options options = ReadOptions(argc, argv);
-  int applicationArgc = 1;
-  QApplication application(applicationArgc, argv);
-  platform::InstallFontSubstitutes();
-  harness::ReportMessageBoxesOnStderr();
-  return Run(options);
+  return harness::RunInApplication(argv, [&] { return Run(options); });
 }

@@ -45,7 +45,6 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/view.h"
-#include "platform/ui/form_fonts.h"
 #include "platform/ui/image_button.h"
 #include "src/display/directxbase.h"
 #include "src/display/display_list.h"
@@ -340,9 +339,5 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
   if (!benchsupport::EnsureDisplay(argc, argv)) return 1;
   const Options options = ReadOptions(argc, argv);
-  int applicationArgc = 1;
-  QApplication application(applicationArgc, argv);
-  platform::InstallFontSubstitutes();
-  harness::ReportMessageBoxesOnStderr();
-  return Run(options);
+  return harness::RunInApplication(argv, [&] { return Run(options); });
 }

@@ -2,11 +2,12 @@
 
 #include <stdlib.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <chrono>
 #include <cstdio>
 
+#include "platform/ui/form_fonts.h"
 #include "platform/ui/message_box.h"
 #include "src/instrument/device_state.h"
 
@@ -35,11 +36,17 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
-void ReportMessageBoxesOnStderr() {
+int RunInApplication(char** argv, const std::function<int()>& run) {
+  int applicationArgc = 1;
+  QApplication application(applicationArgc, argv);
+  platform::InstallFontSubstitutes();
   platform::SetMessagePresenter([](const std::string& text, const std::string& caption, platform::MessageButtons) {
     std::fprintf(stderr, "message box \"%s\": %s\n", caption.c_str(), text.c_str());
     return platform::MessageResult::Ok;
   });
+  const int result = run();
+  platform::SetMessagePresenter(nullptr);
+  return result;
 }
 
 std::unique_ptr<TMainWin> StartLinkedMainWindow(const ScratchProgramFolder& folder, int timeoutMs) {

@@ -33,9 +33,11 @@ class ScratchProgramFolder {
 // it held.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
 
-// Message boxes go to stderr and are answered Ok, so that nothing waits
-// for a user.
-void ReportMessageBoxesOnStderr();
+// Makes the application object as the program's main does (its first
+// argument from `argv`), with the fonts the forms name substituted and
+// message boxes written to stderr and answered Ok, so that nothing waits
+// for a user; runs `run` and returns what it returns.
+int RunInApplication(char** argv, const std::function<int()>& run);
 
 // Creates the main window on `folder`, shows it at the screen's origin and
 // waits until it has linked up with the instrument and has its display
