@@ -67,7 +67,7 @@ bool StallActions::ShowScreen(int menu, int button, const std::function<bool()>&
 }
 
 double StallActions::MeasureVolumeWrite(TMainWin& window, StallSession& session) {
-  window.MainBut[kVideoMenu - 1]->Click();
+  Click(*window.MainBut[kVideoMenu - 1]);
   session.Settle();
   std::lock_guard lock(*DeviceLock);
   const auto start = std::chrono::steady_clock::now();
