@@ -33,7 +33,6 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -41,22 +40,19 @@
 #include <vector>
 
 #include "bench/virtual_display.h"
+#include "harness/main_window/main_window_run.h"
 #include "platform/core/message_loop.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/view.h"
-#include "platform/ui/form_fonts.h"
 #include "platform/ui/image_button.h"
-#include "platform/ui/message_box.h"
 #include "src/display/directxbase.h"
 #include "src/display/display_list.h"
-#include "src/instrument/device_state.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/orvex_iv_unit.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLinkTimeoutMs = 60000;
@@ -82,26 +78,6 @@ Options ReadOptions(int argc, char** argv) {
   options.passes = std::max(1, options.passes);
   return options;
 }
-
-// A program folder of its own: the staged data folders copied, the
-// settings and log written there.
-class ScratchProgramFolder {
- public:
-  ScratchProgramFolder() {
-    char pattern[] = "/tmp/idle_pass_bench.XXXXXX";
-    path_ = mkdtemp(pattern);
-    for (const char* folder : {"Elements", "Images", "meshes", "Finger"})
-      fs::copy(fs::path(ORVEX_BENCH_APP_DIR) / folder, path_ / folder, fs::copy_options::recursive);
-  }
-  ~ScratchProgramFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string Path() const { return path_.string() + "/"; }
-
- private:
-  fs::path path_;
-};
 
 // The CPU time of the threads that do a pass's work: the main thread, the
 // renderer's workers and the X event reader, read from their clocks.
@@ -158,15 +134,6 @@ void XRoundTrip() {
   if (x11 == nullptr) return;
   xcb_connection_t* connection = x11->connection();
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
 }
 
 // The baseline: an OpenGL window that clears and swaps, swap interval 0.
@@ -305,14 +272,9 @@ LoopFigures RunProgramLoop(platform::gfx::View& view, const PassThreadsCpu& thre
 }
 
 int Run(const Options& options) {
-  ScratchProgramFolder folder;
-  std::unique_ptr<TMainWin> window = TMainWin::Create(nullptr, folder.Path());
-  window->move(0, 0);
-  window->show();
-  if (!PumpUntil([] { return DeviceOk.load(); }, kLinkTimeoutMs) || window->DisplayView == nullptr) {
-    std::fprintf(stderr, "the main window did not link up with the simulated instrument\n");
-    return 1;
-  }
+  const harness::ScratchProgramFolder folder(ORVEX_BENCH_APP_DIR, "idle_pass_bench");
+  std::unique_ptr<TMainWin> window = harness::StartLinkedMainWindow(folder, kLinkTimeoutMs);
+  if (window == nullptr) return 1;
   platform::gfx::View& view = *window->DisplayView;
 
   EnterEveryScreen(window.operator*());
@@ -320,7 +282,7 @@ int Run(const Options& options) {
 
   ShowScreen(*window, options.menu, options.button);
   RunPasses(*window, 2 * kPassesPerScreen);
-  if (!PumpUntil([&] { return view.OnScreen(); }, kLinkTimeoutMs)) {
+  if (!harness::PumpUntil([&] { return view.OnScreen(); }, kLinkTimeoutMs)) {
     std::fprintf(stderr, "the display view is not on screen\n");
     return 1;
   }
@@ -328,7 +290,7 @@ int Run(const Options& options) {
   BareWindow bare(window->size());
   bare.setPosition(window->frameGeometry().right() + 1, 0);
   bare.show();
-  if (!PumpUntil([&] { return bare.isExposed(); }, kLinkTimeoutMs) || !bare.Pass()) {
+  if (!harness::PumpUntil([&] { return bare.isExposed(); }, kLinkTimeoutMs) || !bare.Pass()) {
     std::fprintf(stderr, "the bare OpenGL window cannot draw\n");
     return 1;
   }
@@ -341,7 +303,7 @@ int Run(const Options& options) {
     MeasureRound(programSide, threads, options.passes, [&] {
       const uint64_t shown = view.FramesShown();
       window->RenderPass();
-      if (view.FramesShown() == shown) PumpUntil([&] { return view.FramesShown() > shown; }, 1000);
+      if (view.FramesShown() == shown) harness::PumpUntil([&] { return view.FramesShown() > shown; }, 1000);
     });
   }
   const PassParts parts = MeasureParts(threads, options.rounds * options.passes);
@@ -377,12 +339,5 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
   if (!benchsupport::EnsureDisplay(argc, argv)) return 1;
   const Options options = ReadOptions(argc, argv);
-  int applicationArgc = 1;
-  QApplication application(applicationArgc, argv);
-  platform::InstallFontSubstitutes();
-  platform::SetMessagePresenter([](const std::string& text, const std::string& caption, platform::MessageButtons) {
-    std::fprintf(stderr, "message box \"%s\": %s\n", caption.c_str(), text.c_str());
-    return platform::MessageResult::Ok;
-  });
-  return Run(options);
+  return harness::RunInApplication(argv, [&] { return Run(options); });
 }
