@@ -8,9 +8,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -130,6 +132,29 @@ TEST_F(TestFrameFailureTest, FailedSweepAllStepEndsTheChainWithoutACurve) {
   Click(kDdsTestsButton);
   EXPECT_EQ(MeasureState, 2);
   ExpectNoTestLeft();
+}
+
+// The main window stops the screen's test when the screen is left. A stop
+// that comes in while the chain lets messages run (the oscillator's tuning)
+// ends the chain there: nothing is written into the freed curve, nothing
+// more reaches the instrument, and the link stands.
+TEST_F(TestFrameFailureTest, StopInsideTheSweepAllChainEndsIt) {
+  {
+    std::lock_guard lock(*DeviceLock);
+    ASSERT_TRUE(Hardware->SetFrequency32(kPllBefore));
+  }
+  bool stopped = false;
+  std::function<void()> stopOnceShown = [&] {
+    if (!frame_->Buffers[0]) return QTimer::singleShot(0, stopOnceShown);
+    frame_->StopAll();
+    stopped = true;
+  };
+  QTimer::singleShot(0, stopOnceShown);
+  Click(kSweepAllButton);
+  ASSERT_TRUE(stopped);
+  EXPECT_TRUE(DeviceOk);
+  ExpectNoTestLeft();
+  EXPECT_NEAR(Sim().pll_frequency, kPllBefore, 1.0);  // not retuned after the stop
 }
 
 // --- the filter panel ---------------------------------------------------------------
