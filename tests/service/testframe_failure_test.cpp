@@ -33,14 +33,16 @@ struct Fault {
   double value;
 };
 
-// The screen's buttons by their captions' order in the form.
+// Places in the screen's button row (Button2 "DDS Tests" is place 1).
 constexpr int kDdsTestsButton = 1, kZfFilterButton = 2, kSweepAModeButton = 5, kSweepAllButton = 6;
 
 class TestFrameFailureTest : public TestFrameTest {
  protected:
   void Click(int button) { frame_->Buttons[static_cast<std::size_t>(button)]->click(); }
 
-  void SwitchOn(const Fault& fault) { ASSERT_EQ(simtest::Library().SetFault(fault.name, fault.value), 1) << fault.name; }
+  void SwitchOn(const Fault& fault) {
+    ASSERT_EQ(simtest::Library().SetFault(fault.name, fault.value), 1) << fault.name;
+  }
 
   // Back to a working instrument and link for the next case.
   void Recover() {
