@@ -121,6 +121,12 @@ bool Instrument::SetFault(const std::string& name, double value) {
     faults_.low_current = value >= 0 && value <= 63 ? static_cast<int>(value) : -1;
   } else if (name == "parin_timeout") {
     faults_.parin_timeout = on;
+  } else if (name == "refused_command") {
+    if (value < 0 || value > 255) return false;
+    faults_.refused_command = static_cast<int>(value);
+  } else if (name == "unreadable_slot") {
+    if (value > kFilterSlots - 1) return false;
+    faults_.unreadable_slot = value < 0 ? -1 : static_cast<int>(value);
   } else if (name == "usb_error") {
     if (value < 0 || value > 255) return false;
     faults_.usb_error = static_cast<int>(value);
@@ -160,7 +166,11 @@ bool Instrument::I2cRead(uint8_t address, uint8_t* value) {
 bool Instrument::ParOut(const uint8_t* data, uint32_t count) {
   std::vector<PicPacket> packets;
   parser_.Feed(data, count, &packets);
-  for (const PicPacket& p : packets) Execute(p);
+  for (const PicPacket& p : packets) {
+    // A refused packet fails its transfer and is not carried out.
+    if (faults_.refused_command != 0 && p.Command() == faults_.refused_command) return false;
+    Execute(p);
+  }
   return true;
 }
 

@@ -60,7 +60,7 @@ void Instrument::Execute(const PicPacket& packet) {
       break;
     case 14: {
       uint8_t slot[kFilterSlotSize];
-      if (eeprom_.ReadSlot(p[1], slot)) Reply(slot, sizeof(slot));
+      if (p[1] != faults_.unreadable_slot && eeprom_.ReadSlot(p[1], slot)) Reply(slot, sizeof(slot));
       break;
     }
     case 17:

@@ -54,6 +54,8 @@ struct FaultSettings {
   int detuned_filter = 0;       // switched filter 1..4 off centre by half its bandwidth; 0 none
   int low_current = -1;         // 0x77 source code whose current reads a quarter; -1 none
   bool parin_timeout = false;
+  int refused_command = 0;      // PIC command whose packets UsbParOut refuses; 0 none
+  int unreadable_slot = -1;     // filter slot that command 14 does not answer; -1 none
   int usb_error = 0;
 };
 

@@ -186,6 +186,8 @@ KeyTable FaultKeys(FaultSettings* f) {
       {"detuned_filter", Integer(&f->detuned_filter, 0, 4)},
       {"low_current", Integer(&f->low_current, -1, 63)},
       {"parin_timeout", Flag(&f->parin_timeout)},
+      {"refused_command", Integer(&f->refused_command, 0, 255)},
+      {"unreadable_slot", Integer(&f->unreadable_slot, -1, 15)},
       {"usb_error", Integer(&f->usb_error, 0, 255)},
   };
 }

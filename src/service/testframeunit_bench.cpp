@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "src/display/c_cap.h"
@@ -111,28 +112,31 @@ void TTestFrame::RunSweepAll() {
       [&] { return hardware.SetAttenuator(0); },
       [&] { return hardware.TuneOscillatorLow(); },
   };
+  // The test's buffer, held here: the oscillator's tuning lets messages
+  // run, and a stop that comes in there (the screen left) takes the test's
+  // display and buffer and ends the chain.
+  const std::shared_ptr<NormalBuffer> shown = Buffers[0];
+  // One step under the lock; false ends the chain. A failed step clears the
+  // link and takes the curve off the screen.
+  const auto carryOn = [&](const std::function<bool()>& step) {
+    const bool ok = Locked(step);
+    if (!ok) DeviceOk = false;
+    if (Buffers[0] != shown) return false;
+    if (!ok) StopSweepAll();
+    return ok;
+  };
   for (const auto& step : steps) {
-    if (!Locked(step)) {
-      DeviceOk = false;
-      StopSweepAll();
-      return;
-    }
+    if (!carryOn(step)) return;
   }
   hardware.ParSetTimeout(kSweepAllTimeoutMs);
   std::array<std::uint8_t, kSweepAllPoints> levels{};
-  if (!Locked([&] { return hardware.SweepPll(kSweepAllPoints, 0, kSweepAllStart, kSweepAllStep, levels.data()); })) {
-    DeviceOk = false;
-    StopSweepAll();
+  if (!carryOn([&] { return hardware.SweepPll(kSweepAllPoints, 0, kSweepAllStart, kSweepAllStep, levels.data()); }))
     return;
-  }
   {
     std::lock_guard lock(*DeviceLock);
-    for (int k = 0; k < kSweepAllPoints; ++k) Buffers[0]->SetAt(k, levels[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < kSweepAllPoints; ++k) shown->SetAt(k, levels[static_cast<std::size_t>(k)]);
   }
-  if (!Locked([&] { return hardware.SetFrequency32(kSweepAllRetune); })) {
-    DeviceOk = false;
-    StopSweepAll();
-  }
+  carryOn([&] { return hardware.SetFrequency32(kSweepAllRetune); });
 }
 
 void TTestFrame::StopSweepAll() {

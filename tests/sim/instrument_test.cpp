@@ -163,16 +163,44 @@ TEST_F(InstrumentTest, ReadFaultsAndErrorCode) {
   EXPECT_EQ(lib_.SetFault("no_such_fault", 1), 0);
 }
 
+TEST_F(InstrumentTest, RefusedCommandFailsItsTransferAndChangesNothing) {
+  ASSERT_TRUE(pic_.SetPll(20e6));
+  const double before = lib_.State().pll_frequency;
+  ASSERT_EQ(lib_.SetFault("refused_command", 18), 1);
+  EXPECT_FALSE(pic_.SetPll(21e6));
+  EXPECT_EQ(lib_.State().pll_frequency, before);
+  EXPECT_TRUE(lib_.DevicePresent(0));
+  EXPECT_TRUE(pic_.SelectChannel(3));  // other commands pass
+  ASSERT_EQ(lib_.SetFault("refused_command", 0), 1);
+  EXPECT_TRUE(pic_.SetPll(21e6));
+  EXPECT_NE(lib_.State().pll_frequency, before);
+}
+
+TEST_F(InstrumentTest, UnreadableSlotTimesOutAloneAmongTheSlots) {
+  ASSERT_EQ(lib_.SetFault("unreadable_slot", 3), 1);
+  uint8_t slot[18];
+  for (int s = 0; s < 6; ++s) {
+    ASSERT_TRUE(pic_.Send({14, static_cast<uint8_t>(s)}));
+    EXPECT_EQ(pic_.Read(slot, sizeof slot), s != 3) << s;
+  }
+  ASSERT_EQ(lib_.SetFault("unreadable_slot", -1), 1);
+  ASSERT_TRUE(pic_.Send({14, 3}));
+  EXPECT_TRUE(pic_.Read(slot, sizeof slot));
+}
+
 TEST_F(InstrumentTest, ControlValuesOutsideTheirRangeAreRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (const char* fault : {"silent_chip", "usb_error", "unplug_after_calls", "unplug_at_time", "unplugged"}) {
+  for (const char* fault : {"silent_chip", "usb_error", "unplug_after_calls", "unplug_at_time", "unplugged",
+                            "refused_command", "unreadable_slot"}) {
     EXPECT_EQ(lib_.SetFault(fault, nan), 0) << fault;
     EXPECT_EQ(lib_.SetFault(fault, inf), 0) << fault;
   }
   EXPECT_EQ(lib_.SetFault("usb_error", 256), 0);
   EXPECT_EQ(lib_.SetFault("silent_chip", 128), 0);
   EXPECT_EQ(lib_.SetFault("unplug_after_calls", 1e300), 0);
+  EXPECT_EQ(lib_.SetFault("refused_command", 256), 0);
+  EXPECT_EQ(lib_.SetFault("unreadable_slot", 16), 0);
   EXPECT_EQ(lib_.GetError(), 0);
   EXPECT_TRUE(lib_.DevicePresent(0));
   EXPECT_TRUE(pic_.I2cWrite(0x22, {3}));
