@@ -119,6 +119,8 @@ bool Instrument::SetFault(const std::string& name, double value) {
     faults_.detuned_filter = value >= 1 && value <= 4 ? static_cast<int>(value) : 0;
   } else if (name == "low_current") {
     faults_.low_current = value >= 0 && value <= 63 ? static_cast<int>(value) : -1;
+  } else if (name == "mute_channel") {
+    faults_.mute_channel = value >= 0 && value <= 6 ? static_cast<int>(value) : -1;
   } else if (name == "parin_timeout") {
     faults_.parin_timeout = on;
   } else if (name == "refused_command") {

@@ -28,12 +28,14 @@ void Instrument::Execute(const PicPacket& packet) {
   wait_ += clock_.Spend(kCommandSeconds);
   switch (packet.Command()) {
     case 1:
+      if (analog_channel_ == faults_.mute_channel) break;
       ReplyByte(AnalogByte(analog_channel_, clock_.Now(), MixBits(calls_)));
       break;
     case 2:
       if (p[1] <= 6) analog_channel_ = p[1];
       break;
     case 4: {
+      if (analog_channel_ == faults_.mute_channel) break;
       std::vector<uint8_t> samples(p[1]);
       const double t0 = clock_.Now();
       for (size_t i = 0; i < samples.size(); ++i)

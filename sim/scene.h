@@ -53,6 +53,7 @@ struct FaultSettings {
   bool eeprom_blank = false;
   int detuned_filter = 0;       // switched filter 1..4 off centre by half its bandwidth; 0 none
   int low_current = -1;         // 0x77 source code whose current reads a quarter; -1 none
+  int mute_channel = -1;        // analog channel 0..6 whose readings get no reply; -1 none
   bool parin_timeout = false;
   int refused_command = 0;      // PIC command whose packets UsbParOut refuses; 0 none
   int unreadable_slot = -1;     // filter slot that command 14 does not answer; -1 none

@@ -185,6 +185,7 @@ KeyTable FaultKeys(FaultSettings* f) {
       {"eeprom_blank", Flag(&f->eeprom_blank)},
       {"detuned_filter", Integer(&f->detuned_filter, 0, 4)},
       {"low_current", Integer(&f->low_current, -1, 63)},
+      {"mute_channel", Integer(&f->mute_channel, -1, 6)},
       {"parin_timeout", Flag(&f->parin_timeout)},
       {"refused_command", Integer(&f->refused_command, 0, 255)},
       {"unreadable_slot", Integer(&f->unreadable_slot, -1, 15)},

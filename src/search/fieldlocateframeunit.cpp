@@ -113,7 +113,9 @@ void TFieldLocateFrame::Leave() {
     if (!IsEntered()) return;
     Timer1->SetEnabled(false);
     OnFieldThreadTerminate(nullptr);
-    if (!ResetFieldPath()) {
+    // With the link gone (a stop that failed or timed out may have left the
+    // worker inside an instrument call) nothing is reset; the program ends.
+    if (DeviceOk && !ResetFieldPath()) {
       DeviceOk = false;
       return;
     }

@@ -144,7 +144,9 @@ void TSonarScreen::Leave() {
     if (!IsEntered()) return;
     LeaveStarting();
     OnSonarThreadTerminate(nullptr);
-    if (!ResetProbePath()) {
+    // With the link gone (a stop that failed or timed out may have left the
+    // worker inside an instrument call) nothing is reset; the program ends.
+    if (DeviceOk && !ResetProbePath()) {
       DeviceOk = false;
       return;
     }

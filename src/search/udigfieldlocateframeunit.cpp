@@ -133,7 +133,9 @@ void TUDigFieldLocateFrame::Leave() {
     if (!IsEntered()) return;
     OnFieldThreadTerminate(nullptr);
     Panel1->setText(kAttenuationOff);
-    if (!ResetFieldPath() || !Hardware->SetAttenuator(0)) {
+    // With the link gone (a stop that failed or timed out may have left the
+    // worker inside an instrument call) nothing is reset; the program ends.
+    if (DeviceOk && !(ResetFieldPath() && Hardware->SetAttenuator(0))) {
       DeviceOk = false;
       return;
     }

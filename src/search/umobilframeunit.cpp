@@ -16,6 +16,7 @@
 #include "src/display/display_text.h"
 #include "src/display/renderobjects_commands.h"
 #include "src/instrument/buffers_normal.h"
+#include "src/instrument/device_state.h"
 #include "src/instrument/threads_mobil.h"
 #include "src/instrument/threads_screen_end.h"
 #include "src/services/iniservice.h"
@@ -226,6 +227,8 @@ void TMobilFrame::OnResize() {
 // --- the worker --------------------------------------------------------------
 
 void TMobilFrame::StartMobilThread() {
+  // A stop that failed may have left the old worker inside an instrument call.
+  if (!DeviceOk) return;
   auto worker = std::make_shared<MobilThread>();
   HandOverEnd(*worker, DoneEvent, alive_, [this](platform::Thread& sender) { OnMobilThreadTerminate(&sender); });
   worker->BufferGSM900 = Buffers[kGsm900];

@@ -221,6 +221,8 @@ void TUVLFSpectFrame::OnResize() {
 // --- the worker --------------------------------------------------------------
 
 void TUVLFSpectFrame::StartSweepThread() {
+  // A stop that failed may have left the old worker inside an instrument call.
+  if (!DeviceOk) return;
   const bool prepared = Hardware->WriteExpander16(kControlExpander, 0) &&
                         Hardware->SetFrontEnd(true, true, true, true, false, false, true) &&
                         Hardware->RampVolumeUp(VolumeControl ? VolumeControl->Volume() : 0);

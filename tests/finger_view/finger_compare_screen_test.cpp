@@ -4,6 +4,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/core/thread.h"
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
 #include "src/display/renderobjects_bargraph.h"
@@ -15,6 +16,7 @@
 #include "src/search/finger_screen_parts.h"
 #include "src/search/search_button_panel.h"
 #include "tests/finger_view/finger_fixture.h"
+#include "tests/sim/sim_library.h"
 
 namespace fingertest {
 namespace {
@@ -113,6 +115,25 @@ TEST_F(FingerCompareScreenTest, ASecondStartWhileMeasuringIsIgnored) {
   EXPECT_EQ(Compare().PassCount, 2);
   EXPECT_FALSE(Compare().Panel2->isHidden());
   EXPECT_TRUE(DeviceOk);
+}
+
+TEST_F(FingerCompareScreenTest, APassThatFailsClearsTheLinkAndStartsNoFurtherPass) {
+  Compare().Enter();
+  const std::uint32_t digitalBar = Compare().Bars->Digital->Value;
+  {
+    // The first pass is held at its start while the instrument goes away.
+    std::lock_guard lock(*DeviceLock);
+    Click(*Compare().Panel1);
+    ASSERT_TRUE(Compare().Measuring());
+    simtest::Library().SetFault("unplugged", 1);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return !Compare().Measuring(); }));
+  EXPECT_FALSE(DeviceOk);
+  EXPECT_EQ(Compare().PassCount, 0);
+  EXPECT_EQ(Compare().Bars->Analog->Value, 1u);
+  EXPECT_EQ(Compare().Bars->Digital->Value, digitalBar);
+  EXPECT_TRUE(Compare().Panel2->isHidden());
+  EXPECT_TRUE(WaitUntil([] { return platform::Thread::LiveCount() == 0; }));
 }
 
 TEST_F(FingerCompareScreenTest, LeaveStopsTheChainAndEnterKeepsItStopped) {

@@ -80,6 +80,27 @@ TEST_F(FingerScreenTest, StopEndsTheRecordingAndKeepsWhatItHas) {
   EXPECT_TRUE(DeviceOk);
 }
 
+TEST_F(FingerScreenTest, ARecordingWhoseSweepFailsKeepsWhatItHasAndClearsTheLink) {
+  constexpr int kReachedBin = 10000;  // 1 GHz of 15
+  Frame().Enter();
+  Click(*Frame().Panel1);
+  ASSERT_TRUE(Frame().ScanRunning());
+  // The instrument goes away part-way: the sweep fails at its next step.
+  ASSERT_TRUE(WaitUntil([&] {
+    if (Frame().AnalogScan->Rows[0][kReachedBin] == 0) return false;
+    simtest::Library().SetFault("unplugged", 1);
+    return true;
+  }));
+  ASSERT_TRUE(WaitUntil([&] { return !Frame().ScanRunning(); }));
+  EXPECT_FALSE(DeviceOk);
+  EXPECT_EQ(Frame().Panel1->text(), "Start");
+  EXPECT_FALSE(Frame().Panel2->isHidden());
+  EXPECT_FALSE(Frame().Panel3->isHidden());
+  EXPECT_GT(Frame().Recording->Analog[0], 50);
+  EXPECT_GT(Frame().Recording->Analog[kReachedBin], 50);
+  EXPECT_EQ(Frame().Recording->Analog[FingerBufferBase::kAnalogBins - 1], 0);
+}
+
 TEST_F(FingerScreenTest, LeavingDuringARecordingStopsItAndKeepsWhatItHas) {
   Frame().Enter();
   {

@@ -130,6 +130,19 @@ TEST_F(MobilScreenTest, LeaveEndsTheWorkerWithinOnePass) {
   EXPECT_FALSE(screen_->Timer->Enabled());
 }
 
+TEST_F(MobilScreenTest, EnterWhileTheLinkIsLostTouchesNoInstrument) {
+  Build();
+  // As a stop that failed or timed out leaves it: the old worker may still
+  // be inside an instrument call.
+  DeviceOk.store(false);
+  const unsigned callsBefore = simtest::Library().State().calls;
+  screen_->Enter();
+  EXPECT_EQ(simtest::Library().State().calls, callsBefore);
+  EXPECT_EQ(screen_->Worker, nullptr);
+  EXPECT_EQ(platform::Thread::LiveCount(), 0);
+  screen_->Leave();
+}
+
 TEST_F(MobilScreenTest, PressReportsWhetherItLiesOnTheGsm900Display) {
   Build();
   EXPECT_TRUE(screen_->OnRenderWinMouseDown(0, kLeftHeld, 100, 100));

@@ -174,6 +174,43 @@ TEST_F(VlfScreenTest, LeaveEndsTheWorkerAndGivesTheVolumeBack) {
   EXPECT_TRUE(screen_->isHidden());
 }
 
+TEST_F(VlfScreenTest, StartWhileTheLinkIsLostTouchesNoInstrument) {
+  // As a stop that failed or timed out leaves it: the old worker may still
+  // be inside an instrument call.
+  DeviceOk.store(false);
+  const unsigned callsBefore = simtest::Library().State().calls;
+  EnterAt(2.5e6, 5e6);
+  EXPECT_EQ(simtest::Library().State().calls, callsBefore);
+  EXPECT_EQ(screen_->SweepThread, nullptr);
+  EXPECT_EQ(platform::Thread::LiveCount(), 0);
+  screen_->Leave();
+}
+
+// The instrument goes away after 0, 1, 2, ... more calls, until the
+// preparation gets through: each earlier step's failure starts no worker.
+TEST_F(VlfScreenTest, StartThatFailsInItsPreparationStartsNoWorkerAndClearsTheLink) {
+  simtest::SimLibrary& sim = simtest::Library();
+  int failedStarts = 0;
+  for (int callsLeft = 0; callsLeft < 1000; ++callsLeft) {
+    SCOPED_TRACE(callsLeft);
+    ASSERT_EQ(sim.SetFault("unplugged", 0), 1);
+    ASSERT_EQ(sim.SetFault("unplug_after_calls", callsLeft), 1);
+    if (callsLeft == 0) ASSERT_EQ(sim.SetFault("unplugged", 1), 1);
+    DeviceOk.store(true);
+    EnterAt(2.5e6, 5e6);
+    const bool started = screen_->SweepThread != nullptr;
+    screen_->Leave();
+    ASSERT_TRUE(testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 30000));
+    if (started) break;
+    EXPECT_FALSE(DeviceOk.load());
+    ++failedStarts;
+  }
+  // The expander, the front end and the ramp's steps.
+  EXPECT_GE(failedStarts, 3);
+  ASSERT_EQ(sim.SetFault("unplug_after_calls", 0), 1);
+  ASSERT_EQ(sim.SetFault("unplugged", 0), 1);
+}
+
 TEST_F(VlfScreenTest, FailedWorkerClearsTheLink) {
   EnterAt(2.5e6, 5e6);
   ASSERT_TRUE(WaitForSweeps(1));

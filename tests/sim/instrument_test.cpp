@@ -188,6 +188,23 @@ TEST_F(InstrumentTest, UnreadableSlotTimesOutAloneAmongTheSlots) {
   EXPECT_TRUE(pic_.Read(slot, sizeof slot));
 }
 
+TEST_F(InstrumentTest, MutedChannelLeavesItsReadingsUnansweredAndTheOthersAlone) {
+  ASSERT_EQ(lib_.SetFault("mute_channel", 4), 1);
+  uint8_t reply[4];
+  for (const std::vector<uint8_t>& reading : {std::vector<uint8_t>{1}, std::vector<uint8_t>{4, 4}}) {
+    ASSERT_TRUE(pic_.SelectChannel(4));
+    ASSERT_TRUE(pic_.Send(reading));
+    EXPECT_FALSE(pic_.Read(reply, 1));
+  }
+  ASSERT_TRUE(pic_.SelectChannel(3));
+  ASSERT_TRUE(pic_.Send({1}));
+  EXPECT_TRUE(pic_.Read(reply, 1));
+  ASSERT_EQ(lib_.SetFault("mute_channel", -1), 1);
+  ASSERT_TRUE(pic_.SelectChannel(4));
+  ASSERT_TRUE(pic_.Send({1}));
+  EXPECT_TRUE(pic_.Read(reply, 1));
+}
+
 TEST_F(InstrumentTest, ControlValuesOutsideTheirRangeAreRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/core/locale_format.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/buffers_waterfall.h"
+#include "src/instrument/threads_locate_tracking.h"
 #include "tests/threads/threads_fixture.h"
 
 namespace threadstest {
@@ -139,6 +142,17 @@ TEST_F(LocateThreads, SonarEndsQuietlyWhenTheProbeIsPulledOut) {
   EXPECT_TRUE(DeviceOk.load());
 }
 
+TEST_F(LocateThreads, SonarProbeReadThatFailsWhileTheProbeAnswersIsAFailure) {
+  constexpr int kProbeChannel = 4;
+  auto thread = StartSonar(kTransmitter);
+  ASSERT_TRUE(WaitPasses(*thread, 2));
+  // The probe's chips answer on the bus; its reading never comes.
+  ASSERT_EQ(simtest::Library().SetFault("mute_channel", kProbeChannel), 1);
+  ASSERT_TRUE(WaitUntil([&] { return endedBySelf_.load() == 1; }));
+  EXPECT_TRUE(thread->Failed.load());
+  EXPECT_TRUE(thread->ProbePresent.load());
+}
+
 TEST_F(LocateThreads, SonarWithoutProbeEndsQuietlyAtItsFirstReading) {
   simtest::Library().SetFault("probe_absent", 1);
   auto thread = StartVlfSonar(1.25e6);
@@ -173,6 +187,37 @@ TEST_F(LocateThreads, FieldClockFallsAsTheProbeNearsItsTransmitter) {
   EXPECT_EQ(clocks.front(), FieldLocateThread::kSlowestClock);
   for (std::size_t k = 1; k < clocks.size(); ++k) EXPECT_LE(clocks[k], clocks[k - 1]) << k;
   EXPECT_LT(clocks.back(), clocks.front() - 20);
+}
+
+// 500 kHz above the transmitter, the carrier's run lies 50 points below
+// the middle of the window: tracking moves the centre onto it, and back to
+// the start when no run is left.
+TEST_F(LocateThreads, FieldTrackingMovesOntoTheNearestRunAndFallsBackToTheStart) {
+  constexpr double kStart = kTransmitter + 0.5e6;
+  LoadScene(kApproachedCarrier);
+  PrepareNarrow(kTransmitter);
+  simtest::Library().SetProbePosition(1.0);
+  auto thread = StartField(kStart);
+  ASSERT_TRUE(WaitPasses(*thread, 2));
+  EXPECT_DOUBLE_EQ(thread->Center.load(), kStart);
+
+  thread->SetMarkers(true);
+  ASSERT_TRUE(WaitUntil([&] {
+    return std::abs(thread->Center.load() - kTransmitter) <= 2 * FieldLocateThread::kStep;
+  })) << thread->Center.load();
+  ASSERT_TRUE(WaitPasses(*thread, 2));
+  {
+    std::lock_guard lock(*DeviceLock);
+    const float* middles = thread->Buffer->Rows[locate::kRunMiddlesRow];
+    EXPECT_GT(*std::max_element(middles, middles + 400), 0.0f);
+  }
+
+  ASSERT_EQ(simtest::Library().SwitchTransmitter("t", 0), 1);
+  ASSERT_TRUE(WaitUntil([&] { return thread->Center.load() == kStart; })) << thread->Center.load();
+  ASSERT_TRUE(WaitPasses(*thread, 2));
+  EXPECT_DOUBLE_EQ(thread->Center.load(), kStart);
+  EXPECT_TRUE(thread->Tracking.load());
+  EXPECT_FALSE(thread->Failed.load());
 }
 
 TEST_F(LocateThreads, KeyPressBeepsAndTakesANewReference) {
