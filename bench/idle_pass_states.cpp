@@ -1,15 +1,13 @@
 #include "bench/idle_pass_states.h"
 
-#include <dlfcn.h>
-
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 
+#include "bench/simulator_entry.h"
 #include "platform/ui/image_button.h"
 #include "src/search/search_button_panel.h"
 #include "src/search/ufastdetectframeunit.h"
@@ -17,13 +15,13 @@
 #include "src/search/umobilframeunit.h"
 #include "src/search/usonarframeunit.h"
 #include "src/search/uvlfspectframeunit.h"
-#include "src/services/app_dir.h"
 #include "src/shell/autoframeunit.h"
 #include "src/shell/fingerunit.h"
 #include "src/shell/locateframeunit.h"
 #include "src/shell/menu_frame.h"
 #include "src/shell/orvex_iv_unit.h"
 #include "src/shell/vlfframeunit.h"
+#include "tests/support/left_click.h"
 
 namespace idlepass {
 namespace {
@@ -31,30 +29,12 @@ namespace {
 constexpr int kCycleTimeoutMs = 300000;  // a whole fast-detect cycle in instant timing
 constexpr int kStartTimeoutMs = 30000;
 
-// The simulator's control entry that the binding loaded, by name.
-template <typename Function>
-Function SimulatorEntry(const char* name) {
-  void* library = dlopen((GetAppDir() + "libusb2.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (library == nullptr) return nullptr;
-  auto entry = reinterpret_cast<Function>(dlsym(library, name));
-  dlclose(library);
-  return entry;
-}
-
 void SetInstant(bool instant) {
-  if (const auto set = SimulatorEntry<void (*)(int)>("SimSetInstant")) set(instant ? 1 : 0);
+  if (const auto set = benchsupport::SimulatorEntry<void (*)(int)>("SimSetInstant")) set(instant ? 1 : 0);
 }
 
 // A left click on a panel button, press and release, as the mouse gives it.
-void Click(QWidget& button) {
-  const QPointF at(10, 10);
-  QMouseEvent press(QEvent::MouseButtonPress, at, button.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(&button, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, button.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(&button, &release);
-}
+void Click(QWidget& button) { testsupport::LeftClick(button, QPoint(10, 10)); }
 
 TFastDetectFrame& FastDetect(TMainWin& window) { return *window.AutoFrame->FastDetectFrame; }
 
@@ -131,7 +111,7 @@ bool Reach(TMainWin& window, const WorkingState& state, std::string& reason) {
   }
   if (Named(state, "sonar-moving")) {
     // The probe moves as the scene's script moves it.
-    if (const auto probe = SimulatorEntry<void (*)(double)>("SimSetProbePosition")) probe(-1.0);
+    if (const auto probe = benchsupport::SimulatorEntry<void (*)(double)>("SimSetProbePosition")) probe(-1.0);
     reason = "the probe's worker did not start";
     return PumpUntil([&] { return window.LocateFrame->USonarFrame->Worker != nullptr; }, kStartTimeoutMs);
   }
