@@ -9,7 +9,6 @@
 //    panels, from Start to the panels. The time is the program's own work
 //    and the simulator's; instant timing skips the instrument's waiting.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <memory>
@@ -18,12 +17,12 @@
 
 #include "bench/fastest_run.h"
 #include "bench/screen_bench_main.h"
+#include "bench/simulator_entry.h"
 #include "harness/fast_detect/fast_detect_world.h"
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
 #include "src/instrument/threads_fastdetect_evaluation.h"
-#include "src/services/app_dir.h"
 
 namespace {
 
@@ -61,16 +60,6 @@ void BM_FastDetectEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_FastDetectEvaluation)->Unit(benchmark::kMillisecond)->Apply(benchsupport::Repeated);
 
-// The simulator's control entry that the binding loaded, by name.
-template <typename Function>
-Function SimulatorEntry(const char* name) {
-  void* library = dlopen((GetAppDir() + "libusb2.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (library == nullptr) return nullptr;
-  auto entry = reinterpret_cast<Function>(dlsym(library, name));
-  dlclose(library);
-  return entry;
-}
-
 std::unique_ptr<fastdetectworld::FastDetectWorld> theWorld;
 
 void BM_FastDetectWholeCycle(benchmark::State& state) {
@@ -99,7 +88,7 @@ BENCHMARK(BM_FastDetectWholeCycle)->Unit(benchmark::kMillisecond)->Iterations(3)
 bool SetUp(std::string& error) {
   theWorld = std::make_unique<fastdetectworld::FastDetectWorld>();
   if (!theWorld->Build(error)) return false;
-  const auto probe = SimulatorEntry<void (*)(double)>("SimSetProbePosition");
+  const auto probe = benchsupport::SimulatorEntry<void (*)(double)>("SimSetProbePosition");
   if (probe == nullptr) {
     error = "no simulator beside the benchmark";
     return false;

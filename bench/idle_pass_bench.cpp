@@ -11,9 +11,13 @@
 //    beside both and are not counted;
 //  - the pass rate of the program's own message loop, pause included;
 //  - the peak resident memory after every screen has been entered once.
+// Then the same for the screens at work (bench/idle_pass_states.h), each
+// state beside the bare window in rounds of its own, one line each.
 // Arguments: --rounds=N --passes=N (per side and round), --screen=M:B (main
 // button M, then its frame button B; default 4:1, the VLF spectrum, the
-// heaviest screen), --loop=MS (how long the program's own loop runs; 3000).
+// heaviest screen), --loop=MS (how long the program's own loop runs; 3000),
+// --states=NAME,NAME (the working states to measure; "all", the default, or
+// "none"), --window=WxH (the main window's size; default as the INI keeps it).
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -39,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/idle_pass_states.h"
 #include "bench/virtual_display.h"
 #include "harness/main_window/main_window_run.h"
 #include "platform/core/message_loop.h"
@@ -64,6 +69,9 @@ struct Options {
   int menu = 4;
   int button = 1;
   int loopMs = 3000;
+  std::string states = "all";
+  int windowWidth = 0;  // 0: as the INI keeps it
+  int windowHeight = 0;
 };
 
 Options ReadOptions(int argc, char** argv) {
@@ -73,6 +81,8 @@ Options ReadOptions(int argc, char** argv) {
     std::sscanf(argv[i], "--passes=%d", &options.passes);
     std::sscanf(argv[i], "--screen=%d:%d", &options.menu, &options.button);
     std::sscanf(argv[i], "--loop=%d", &options.loopMs);
+    if (std::strncmp(argv[i], "--states=", 9) == 0) options.states = argv[i] + 9;
+    std::sscanf(argv[i], "--window=%dx%d", &options.windowWidth, &options.windowHeight);
   }
   options.rounds = std::max(1, options.rounds);
   options.passes = std::max(1, options.passes);
@@ -135,6 +145,8 @@ void XRoundTrip() {
   xcb_connection_t* connection = x11->connection();
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
+
+using harness::PumpUntil;
 
 // The baseline: an OpenGL window that clears and swaps, swap interval 0.
 class BareWindow : public QWindow {
@@ -271,10 +283,72 @@ LoopFigures RunProgramLoop(platform::gfx::View& view, const PassThreadsCpu& thre
   return figures;
 }
 
+// One screen's figures beside the bare window's, from rounds that alternate.
+struct Figures {
+  Side bare, program;
+  LoopFigures loop;
+  double WallRatio() const { return program.MedianWallMs() / bare.MedianWallMs(); }
+  double CpuRatio() const { return program.CpuMsPerPass() / bare.CpuMsPerPass(); }
+  bool Met() const { return WallRatio() <= 1.5 && CpuRatio() <= 2.0; }
+};
+
+Figures MeasureScreen(TMainWin& window, BareWindow& bare, const PassThreadsCpu& threads, const Options& options) {
+  platform::gfx::View& view = *window.DisplayView;
+  Figures figures;
+  for (int round = 0; round < options.rounds; ++round) {
+    MeasureRound(figures.bare, threads, options.passes, [&] { bare.Pass(); });
+    MeasureRound(figures.program, threads, options.passes, [&] {
+      const uint64_t shown = view.FramesShown();
+      window.RenderPass();
+      if (view.FramesShown() == shown) PumpUntil([&] { return view.FramesShown() > shown; }, 1000);
+    });
+  }
+  return figures;
+}
+
+bool Chosen(const Options& options, const idlepass::WorkingState& state) {
+  if (options.states == "all") return true;
+  const std::string list = "," + options.states + ",";
+  return list.find(std::string(",") + state.name + ",") != std::string::npos;
+}
+
+// Each chosen working state, reached, measured and left; one line each.
+void MeasureWorkingStates(TMainWin& window, BareWindow& bare, const PassThreadsCpu& threads,
+                          const Options& options) {
+  bool headed = false;
+  for (const idlepass::WorkingState& state : idlepass::WorkingStates()) {
+    if (!Chosen(options, state)) continue;
+    if (!headed) {
+      std::printf("\nworking states, each beside the bare window in rounds of its own (program loop: passes/s, process cores):\n");
+      std::printf("%-30s %5s %10s %10s %10s %10s %6s %6s %8s %6s\n", "state", "M:B", "wall/pass", "CPU/pass",
+                  "bare wall", "bare CPU", "wall x", "CPU x", "loop/s", "cores");
+      headed = true;
+    }
+    std::string reason;
+    if (!idlepass::Reach(window, state, reason)) {
+      std::printf("%-30s %d:%d    not reached: %s\n", state.label, state.menu, state.button, reason.c_str());
+      idlepass::Leave(window, state);
+      continue;
+    }
+    RunPasses(window, 2 * kPassesPerScreen);
+    Figures figures = MeasureScreen(window, bare, threads, options);
+    figures.loop = RunProgramLoop(*window.DisplayView, threads, options.loopMs);
+    const bool held = idlepass::StillHolds(window, state);
+    std::printf("%-30s %3d:%d %7.2f ms %7.2f ms %7.2f ms %7.2f ms %6.2f %6.2f %8.1f %6.2f  %s%s\n", state.label,
+                state.menu, state.button, figures.program.MedianWallMs(), figures.program.CpuMsPerPass(),
+                figures.bare.MedianWallMs(), figures.bare.CpuMsPerPass(), figures.WallRatio(), figures.CpuRatio(),
+                figures.loop.passesPerSecond, figures.loop.processCores, figures.Met() ? "met" : "MISSED",
+                held ? "" : " (the state ended while it was measured)");
+    std::fflush(stdout);
+    idlepass::Leave(window, state);
+  }
+}
+
 int Run(const Options& options) {
   const harness::ScratchProgramFolder folder(ORVEX_BENCH_APP_DIR, "idle_pass_bench");
   std::unique_ptr<TMainWin> window = harness::StartLinkedMainWindow(folder, kLinkTimeoutMs);
   if (window == nullptr) return 1;
+  if (options.windowWidth > 0 && options.windowHeight > 0) window->resize(options.windowWidth, options.windowHeight);
   platform::gfx::View& view = *window->DisplayView;
 
   EnterEveryScreen(window.operator*());
@@ -282,7 +356,7 @@ int Run(const Options& options) {
 
   ShowScreen(*window, options.menu, options.button);
   RunPasses(*window, 2 * kPassesPerScreen);
-  if (!harness::PumpUntil([&] { return view.OnScreen(); }, kLinkTimeoutMs)) {
+  if (!PumpUntil([&] { return view.OnScreen(); }, kLinkTimeoutMs)) {
     std::fprintf(stderr, "the display view is not on screen\n");
     return 1;
   }
@@ -290,46 +364,41 @@ int Run(const Options& options) {
   BareWindow bare(window->size());
   bare.setPosition(window->frameGeometry().right() + 1, 0);
   bare.show();
-  if (!harness::PumpUntil([&] { return bare.isExposed(); }, kLinkTimeoutMs) || !bare.Pass()) {
+  if (!PumpUntil([&] { return bare.isExposed(); }, kLinkTimeoutMs) || !bare.Pass()) {
     std::fprintf(stderr, "the bare OpenGL window cannot draw\n");
     return 1;
   }
 
   const PassThreadsCpu threads;
   const double loadBefore = LoadAverage();
-  Side bareSide, programSide;
-  for (int round = 0; round < options.rounds; ++round) {
-    MeasureRound(bareSide, threads, options.passes, [&] { bare.Pass(); });
-    MeasureRound(programSide, threads, options.passes, [&] {
-      const uint64_t shown = view.FramesShown();
-      window->RenderPass();
-      if (view.FramesShown() == shown) harness::PumpUntil([&] { return view.FramesShown() > shown; }, 1000);
-    });
-  }
+  Figures figures = MeasureScreen(*window, bare, threads, options);
   const PassParts parts = MeasureParts(threads, options.rounds * options.passes);
-  const LoopFigures loop = RunProgramLoop(view, threads, options.loopMs);
+  figures.loop = RunProgramLoop(view, threads, options.loopMs);
   const double loadAfter = LoadAverage();
 
-  const double wallRatio = programSide.MedianWallMs() / bareSide.MedianWallMs();
-  const double cpuRatio = programSide.CpuMsPerPass() / bareSide.CpuMsPerPass();
   std::printf("Idle pass of screen %d:%d in the main window (%dx%d, display view %dx%d), %d rounds of %d passes\n",
               options.menu, options.button, window->width(), window->height(), view.width(), view.height(),
               options.rounds, options.passes);
   std::printf("load average (1 min): %.1f before, %.1f after; %ld processors; %zu threads counted\n", loadBefore,
               loadAfter, sysconf(_SC_NPROCESSORS_ONLN), threads.Threads());
   std::printf("%-34s %12s %12s\n", "", "wall/pass", "CPU/pass");
-  std::printf("%-34s %9.2f ms %9.2f ms\n", "bare window: clear and swap", bareSide.MedianWallMs(),
-              bareSide.CpuMsPerPass());
-  std::printf("%-34s %9.2f ms %9.2f ms\n", "idle pass without its pause", programSide.MedianWallMs(),
-              programSide.CpuMsPerPass());
-  std::printf("%-34s %12.2f %12.2f   (aims: 1.5 and 2)  %s\n", "ratio idle pass / bare window", wallRatio, cpuRatio,
-              wallRatio <= 1.5 && cpuRatio <= 2.0 ? "met" : "MISSED");
+  std::printf("%-34s %9.2f ms %9.2f ms\n", "bare window: clear and swap", figures.bare.MedianWallMs(),
+              figures.bare.CpuMsPerPass());
+  std::printf("%-34s %9.2f ms %9.2f ms\n", "idle pass without its pause", figures.program.MedianWallMs(),
+              figures.program.CpuMsPerPass());
+  std::printf("%-34s %12.2f %12.2f   (aims: 1.5 and 2)  %s\n", "ratio idle pass / bare window",
+              figures.WallRatio(), figures.CpuRatio(), figures.Met() ? "met" : "MISSED");
   std::printf("CPU/pass by part (renderer drained after each): clear %.2f ms, displays %.2f ms, present %.2f ms\n",
               parts.clearMs, parts.displaysMs, parts.presentMs);
   std::printf("program loop (pause included): %.1f passes/s, %.2f ms CPU per pass, process %.2f cores\n",
-              loop.passesPerSecond, loop.cpuMsPerPass, loop.processCores);
+              figures.loop.passesPerSecond, figures.loop.cpuMsPerPass, figures.loop.processCores);
   std::printf("peak resident memory after entering every screen: %.1f MB (aim: under 300 MB)  %s\n", peakKb / 1024.0,
               peakKb < 300 * 1024 ? "met" : "MISSED");
+  std::fflush(stdout);
+
+  MeasureWorkingStates(*window, bare, threads, options);
+  if (options.states != "none")
+    std::printf("load average (1 min) at the end: %.1f\n", LoadAverage());
   window.reset();
   return 0;
 }

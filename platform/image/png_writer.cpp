@@ -39,6 +39,10 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, const PngPictur
   if (picture.dpiX > 0 && picture.dpiY > 0)
     png_set_pHYs(png, info, static_cast<png_uint_32>(picture.dpiX / 0.0254 + 0.5),
                  static_cast<png_uint_32>(picture.dpiY / 0.0254 + 0.5), PNG_RESOLUTION_METER);
+  if (picture.fast) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+  }
   png_write_info(png, info);
   if (picture.bitDepth == 16) png_set_swap(png);
   rows.resize(picture.pixels.height);

@@ -16,6 +16,7 @@ struct PngPicture {
   const std::array<Rgba, 256>* palette = nullptr;  // for Palette
   int paletteEntries = 0;
   double dpiX = 0.0, dpiY = 0.0;          // 0: no physical size written
+  bool fast = false;                       // rows unfiltered, the fastest compression: larger files, far less time
 };
 
 // Writes the picture as a PNG file; false with a reason on failure (the

@@ -1,5 +1,7 @@
 #include "src/display/directxbase_textures.h"
 
+#include <algorithm>
+
 #include "src/display/directxbase.h"
 #include "src/display/directxbase_lights.h"
 
@@ -62,6 +64,19 @@ bool ZSprite::LoadTextureFromStream(std::span<const uint8_t> stream, bool centre
   return LoadWith([&](auto& factory, const auto& options,
                       auto& error) { return factory.FromMemory(stream, options, error); },
                   centreOnTexture, width, height);
+}
+
+bool ZSprite::LoadTextureFromPixels(std::vector<platform::gfx::Argb>& pixels, int width, int height,
+                                    bool centreOnTexture) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return false;
+  return LoadWith(
+      [&](auto& factory, const auto& options, auto& error) -> std::shared_ptr<const platform::gfx::Texture> {
+        if (options.useColorKey) std::replace(pixels.begin(), pixels.end(), options.colorKey, platform::gfx::Argb{0});
+        auto texture = factory.FromPixels(pixels.data(), width, height, options);
+        if (!texture) error = "the texture cannot be created";
+        return texture;
+      },
+      centreOnTexture, 0, 0);
 }
 
 bool ZSprite::Draw() { return DrawTransformed(platform::gfx::Matrix::Identity()); }

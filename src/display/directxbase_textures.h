@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/matrix.h"
@@ -53,6 +54,10 @@ struct ZSprite {
   bool LoadSharedTexture(const std::string& fileName, bool centreOnTexture, int width, int height);
   // The same from a picture file held in memory.
   bool LoadTextureFromStream(std::span<const uint8_t> stream, bool centreOnTexture, int width, int height);
+  // The same from Argb pixels (width x height, top row first) at their own
+  // size; the pixels are keyed in place, so that they are what the texture
+  // holds.
+  bool LoadTextureFromPixels(std::vector<platform::gfx::Argb>& pixels, int width, int height, bool centreOnTexture);
   bool Draw();
   bool DrawTransformed(const platform::gfx::Matrix& matrix);
   void SetColor(TColor color, uint8_t alpha);

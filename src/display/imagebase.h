@@ -100,7 +100,8 @@ class ZImage {
   bool SetChannel(const ZImage& img8, unsigned nr);
   bool Open(const std::string& fileName, bool rgba);
   bool Open(const std::string& fileName);
-  bool SavePNG(const std::string& fileName);
+  // `fast`: unfiltered rows and the fastest compression (a larger file).
+  bool SavePNG(const std::string& fileName, bool fast = false);
   std::unique_ptr<ZImage> Resize_C(ImageROI dst, ImageROI roi, unsigned mode);
   bool Resize(ImageROI dst, ImageROI roi, unsigned mode);
   bool DrawToCanvas(QPainter* can, int x0, int y0, ImageROI roi);
@@ -135,6 +136,8 @@ class ZImage {
   platform::image::PixelView RegionView() const;
   // Replaces this image by `result` (in-place partners of the _C operations).
   bool TakeOver(std::unique_ptr<ZImage> result);
+  // Whether `img8` can become channel `nr` of this image.
+  bool FitsChannel(const ZImage& img8, unsigned nr) const;
 
   std::vector<uint8_t> block_;
   ImageROI roiRect_;  // the region SetROI settled on, in pixels

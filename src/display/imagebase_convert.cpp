@@ -148,24 +148,27 @@ bool ZImage::ToGray(ImageROI roi) {
   return true;
 }
 
+bool ZImage::FitsChannel(const ZImage& img8, unsigned nr) const {
+  return Valid() && img8.Valid() && (depth == 3 || depth == 4) && img8.depth == 1 && img8.width == width &&
+         img8.height == height && img8.type == type && nr <= static_cast<unsigned>(depth - 1);
+}
+
 std::unique_ptr<ZImage> ZImage::SetChannel_C(const ZImage& img8, unsigned nr) {
-  const bool fits = Valid() && img8.Valid() && (depth == 3 || depth == 4) && img8.depth == 1 &&
-                    img8.width == width && img8.height == height && img8.type == type &&
-                    nr <= static_cast<unsigned>(depth - 1);
-  auto result = fits ? Clone() : nullptr;
-  if (!result) {
+  auto result = FitsChannel(img8, nr) ? Clone() : nullptr;
+  if (!result || !result->SetChannel(img8, nr)) {
     ImageLog("SetChannel_C( ZImage img8, UINT nr ) fehlgeschlagen");
     return nullptr;
   }
-  img::ReplaceChannel(result->View(), depth, SampleBytes(), static_cast<int>(nr), img8.data, img8.stride);
   return result;
 }
 
+// In place: a large picture is not copied for one channel.
 bool ZImage::SetChannel(const ZImage& img8, unsigned nr) {
-  if (!TakeOver(SetChannel_C(img8, nr))) {
+  if (!FitsChannel(img8, nr)) {
     ImageLog("SetChannel( ZImage img8, UINT nr ) fehlgeschlagen");
     return false;
   }
+  img::ReplaceChannel(View(), depth, SampleBytes(), static_cast<int>(nr), img8.data, img8.stride);
   return true;
 }
 

@@ -87,7 +87,7 @@ bool ZImage::Open(const std::string& fileName) {
   return Adopt(std::move(converted), channels, ZImageType::Bits8);
 }
 
-bool ZImage::SavePNG(const std::string& fileName) {
+bool ZImage::SavePNG(const std::string& fileName, bool fast) {
   const char* failure = "SavePNG( AnsiString filename ) fehlgeschlagen";
   if (!Valid() || depth == 2 || (depth == 0 && type == ZImageType::Bits16)) {
     ImageLog(failure);
@@ -114,6 +114,7 @@ bool ZImage::SavePNG(const std::string& fileName) {
   }
   picture.dpiX = resolution.dpiX;
   picture.dpiY = resolution.dpiY;
+  picture.fast = fast;
   std::string error;
   if (!img::WritePng(fileName, picture, error)) {
     ImageLog(failure);

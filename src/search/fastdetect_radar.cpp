@@ -1,14 +1,12 @@
 #include "src/search/fastdetect_radar.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <span>
+#include <cstring>
 
 #include "platform/gfx/matrix.h"
 #include "src/display/directxbase.h"
@@ -58,6 +56,34 @@ Matrix Placed(double scale, double x, double y) {
   return Scaling(s * 0.75f, s, 1.0f) * Translation(static_cast<float>(x), static_cast<float>(y), 0.0f);
 }
 
+// Where the mask lies: its transparent disc exactly over the radar circle.
+Matrix MaskPlace() {
+  const double s = FastDetectRadar::kScale;
+  return Placed(s, FastDetectRadar::kCentreX - s * 512 * 0.75, FastDetectRadar::kCentreY - s * 512);
+}
+
+// The pixels of a 32-bit picture as Argb words (what a bitmap file of it
+// would give the texture loader: opaque).
+std::vector<platform::gfx::Argb> ArgbPixels(const QImage& picture) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+  std::vector<platform::gfx::Argb> pixels(static_cast<size_t>(rgb.width()) * rgb.height());
+  for (int y = 0; y < rgb.height(); ++y)
+    std::memcpy(pixels.data() + static_cast<size_t>(y) * rgb.width(), rgb.constScanLine(y),
+                static_cast<size_t>(rgb.width()) * 4);
+  return pixels;
+}
+
+// The pixels of an RGBA image (bytes red, green, blue, alpha) as Argb words.
+std::vector<platform::gfx::Argb> ArgbPixels(const ZImage& rgba) {
+  std::vector<platform::gfx::Argb> pixels(static_cast<size_t>(rgba.width) * rgba.height);
+  for (int y = 0; y < rgba.height; ++y) {
+    const std::uint8_t* row = rgba.data + static_cast<size_t>(rgba.stride) * y;
+    platform::gfx::Argb* out = pixels.data() + static_cast<size_t>(y) * rgba.width;
+    for (int x = 0; x < rgba.width; ++x, row += 4) out[x] = platform::gfx::MakeArgb(row[3], row[0], row[1], row[2]);
+  }
+  return pixels;
+}
+
 }  // namespace
 
 void RadarMotion::Trigger(double bearing, double beamSteps) {
@@ -87,26 +113,30 @@ FastDetectRadar::FastDetectRadar(ZXBase* base, TColor background, const std::str
   CreateSignalSprite(*base);
   CreateMaskSprite(*base);
   CreatePointSprite(*base);
-  if (!Beam || !SignalRing || !Mask || !Point) Grid.reset();
+  if (!Beam || !SignalRing || !Mask || !Point) {
+    Grid.reset();
+    return;
+  }
+  const platform::gfx::Vec3 centre{static_cast<float>(kCentre), static_cast<float>(kCentre), 0};
+  maskSolid_ = maskPatches_->SolidBoxes(MaskPlace(), centre, {0, 0, 0});
 }
 
 FastDetectRadar::~FastDetectRadar() = default;
 
-std::unique_ptr<ZSprite> FastDetectRadar::LoadPicture(ZXBase& base, ZImage& picture, const std::string& name) {
+std::unique_ptr<ZSprite> FastDetectRadar::SpriteOf(ZXBase& base, std::vector<platform::gfx::Argb>& pixels, int size,
+                                                   std::uint8_t alpha, Patches* patches) {
   auto sprite = std::make_unique<ZSprite>(base.Device.get());
-  const std::string file = meshFolder_ + name;
-  if (!(picture.SavePNG(file) && sprite->LoadTexture(file, false, 0, 0))) {
-    const std::unique_ptr<QImage> bitmap = picture.CreateBitmap({});
-    QByteArray bytes;
-    QBuffer stream(&bytes);
-    stream.open(QIODevice::WriteOnly);
-    if (!bitmap || !bitmap->save(&stream, "PNG")) return nullptr;
-    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                        static_cast<size_t>(bytes.size()));
-    if (!sprite->LoadTextureFromStream(data, false, 0, 0)) return nullptr;
-  }
-  sprite->SetColor(0xFFFFFF, 255);
+  if (!sprite->LoadTextureFromPixels(pixels, size, size, false)) return nullptr;
+  sprite->SetColor(0xFFFFFF, alpha);
+  if (patches != nullptr) *patches = std::make_unique<platform::gfx::SpritePatches>(pixels.data(), size, size);
   return sprite;
+}
+
+std::unique_ptr<ZSprite> FastDetectRadar::LoadPicture(ZXBase& base, ZImage& picture, const std::string& name,
+                                                      Patches* patches) {
+  picture.SavePNG(meshFolder_ + name, true);
+  std::vector<platform::gfx::Argb> pixels = ArgbPixels(picture);
+  return SpriteOf(base, pixels, picture.width, 255, patches);
 }
 
 void FastDetectRadar::CreateGridSprite(ZXBase& base) {
@@ -124,16 +154,8 @@ void FastDetectRadar::CreateGridSprite(ZXBase& base) {
       painter.drawLine(OnCircle(j * kPi / 32, 240), OnCircle(j * kPi / 32, 220));
     }
   }
-  QByteArray bytes;
-  QBuffer stream(&bytes);
-  stream.open(QIODevice::WriteOnly);
-  if (!picture.save(&stream, "BMP")) return;
-  auto sprite = std::make_unique<ZSprite>(base.Device.get());
-  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                      static_cast<size_t>(bytes.size()));
-  if (!sprite->LoadTextureFromStream(data, false, 0, 0)) return;
-  sprite->SetColor(0xFFFFFF, kGridAlpha);
-  Grid = std::move(sprite);
+  std::vector<platform::gfx::Argb> pixels = ArgbPixels(picture);
+  Grid = SpriteOf(base, pixels, kPicture, kGridAlpha, nullptr);
 }
 
 void FastDetectRadar::CreateBeamSprite(ZXBase& base) {
@@ -156,7 +178,7 @@ void FastDetectRadar::CreateBeamSprite(ZXBase& base) {
   ZImage picture(disc, {});
   ZImage alpha(fan, {});
   if (!picture.ToRGBA(255, {}) || !alpha.ToGray({}) || !picture.SetChannel(alpha, 3)) return;
-  Beam = LoadPicture(base, picture, "radartmp.png");
+  Beam = LoadPicture(base, picture, "radartmp.png", nullptr);
 }
 
 void FastDetectRadar::CreateSignalSprite(ZXBase& base) {
@@ -176,21 +198,22 @@ void FastDetectRadar::CreateSignalSprite(ZXBase& base) {
       if (row[x] > kAlphaKeep) row[x] = 255;
   }
   if (!picture.ToRGBA(255, {}) || !picture.SetChannel(*alpha, 3)) return;
-  SignalRing = LoadPicture(base, picture, "signaltmp.png");
+  SignalRing = LoadPicture(base, picture, "signaltmp.png", &ringPatches_);
 }
 
 void FastDetectRadar::CreateMaskSprite(ZXBase& base) {
   // Textures load with opaque black as their transparent colour; the mask
   // must stay opaque on a black background too, so it is a hair lighter.
   const TColor cover = background_ == 0 ? kNearBlack : background_;
-  Mask = DiscSprite(base, {kMaskPicture, cover, 255, 511, 0}, "masktmp.png");
+  Mask = DiscSprite(base, {kMaskPicture, cover, 255, 511, 0}, "masktmp.png", &maskPatches_);
 }
 
 void FastDetectRadar::CreatePointSprite(ZXBase& base) {
-  Point = DiscSprite(base, {kPointPicture, kPointColor, 0, 20, 255}, "pointtmp.png");
+  Point = DiscSprite(base, {kPointPicture, kPointColor, 0, 20, 255}, "pointtmp.png", nullptr);
 }
 
-std::unique_ptr<ZSprite> FastDetectRadar::DiscSprite(ZXBase& base, const DiscPicture& disc, const std::string& name) {
+std::unique_ptr<ZSprite> FastDetectRadar::DiscSprite(ZXBase& base, const DiscPicture& disc, const std::string& name,
+                                                     Patches* patches) {
   ZImage picture(disc.size, disc.size, 4, ZImageType::Bits8);
   picture.FillRect({0, 0, disc.size, disc.size}, disc.color);
   auto alpha = std::make_unique<ZImage>(disc.size, disc.size, 1, ZImageType::Bits8);
@@ -198,7 +221,13 @@ std::unique_ptr<ZSprite> FastDetectRadar::DiscSprite(ZXBase& base, const DiscPic
   const int centre = disc.size / 2 - 1;
   alpha->DrawEllipse(QPoint(centre, centre), disc.radius, disc.radius, disc.discAlpha * 0x010101, true);
   if (!picture.SetChannel(*alpha, 3)) return nullptr;
-  return LoadPicture(base, picture, name);
+  return LoadPicture(base, picture, name, patches);
+}
+
+void FastDetectRadar::DrawPatched(ZSprite& sprite, const platform::gfx::SpritePatches& patches,
+                                  const platform::gfx::Matrix& transform, const std::vector<platform::gfx::Box>& covered) {
+  sprite.Transform = transform;
+  patches.Draw(*sprite.Device, *sprite.Texture, transform, sprite.Center, sprite.Position, sprite.Color, covered);
 }
 
 void FastDetectRadar::Render(bool alarm) {
@@ -221,8 +250,9 @@ void FastDetectRadar::Render(bool alarm) {
     const double dy = std::sin(BlipBearing) * kBlipRadius * s;
     Point->SetColor(0xFFFFFF, static_cast<std::uint8_t>(motion.BlipAlpha));
     Point->DrawTransformed(Placed(s, kCentreX + dx, kCentreY + dy));
-    SignalRing->DrawTransformed(Placed(s * motion.BlipScale, kCentreX + dx, kCentreY + dy));
+    // What the mask covers with its opaque colour need not be drawn.
+    DrawPatched(*SignalRing, *ringPatches_, Placed(s * motion.BlipScale, kCentreX + dx, kCentreY + dy), maskSolid_);
   }
   motion.Advance(BeamSteps);
-  Mask->DrawTransformed(Placed(s, kCentreX - s * 512 * 0.75, kCentreY - s * 512));
+  DrawPatched(*Mask, *maskPatches_, MaskPlace());
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/gfx/sprite_patches.h"
+#include "platform/gfx/types.h"
 #include "platform/ui/system_colors.h"
 
 class ZImage;
@@ -29,10 +33,13 @@ extern RadarMotion RadarState;
 
 // The radar of the fast-detect screen: grid, turning beam, a blip with
 // growing rings at bearing 0 while an alarm stands, and a mask around the
-// circle. Its textures are drawn once per run (when the screen is first
-// entered), with the display background colour of that moment, written to
-// the program folder's "meshes" folder and loaded back; a folder that
-// cannot be written has them loaded from memory. Main thread only.
+// circle. Its pictures are drawn once, by the constructor (the screen makes
+// its radar with itself, at program start, in the display background colour
+// of then); each is written to the program folder's "meshes" folder where
+// it can be, and its texture is made from the pixels in memory, the ones
+// the file holds. Each frame draws the mask and the blip's rings cut into
+// patches (platform::gfx::SpritePatches): the same picture as their whole
+// textures, with far fewer pixels sampled and blended. Main thread only.
 class FastDetectRadar {
  public:
   static constexpr double kCentreX = 800.0;
@@ -56,6 +63,8 @@ class FastDetectRadar {
   double BeamSteps = 50.0;
 
  private:
+  using Patches = std::unique_ptr<platform::gfx::SpritePatches>;
+
   void CreateGridSprite(ZXBase& base);
   void CreateBeamSprite(ZXBase& base);
   void CreateSignalSprite(ZXBase& base);
@@ -70,11 +79,21 @@ class FastDetectRadar {
     unsigned radius;
     int discAlpha;
   };
-  std::unique_ptr<ZSprite> DiscSprite(ZXBase& base, const DiscPicture& disc, const std::string& name);
-  // Saves the RGBA picture as `name` in the mesh folder and loads it into a
-  // new sprite, from memory when the file cannot be written or read back.
-  std::unique_ptr<ZSprite> LoadPicture(ZXBase& base, ZImage& picture, const std::string& name);
+  std::unique_ptr<ZSprite> DiscSprite(ZXBase& base, const DiscPicture& disc, const std::string& name,
+                                      Patches* patches);
+  // Saves the RGBA picture as `name` in the mesh folder (where it can) and
+  // makes a new sprite of its pixels, and their patches when asked for.
+  std::unique_ptr<ZSprite> LoadPicture(ZXBase& base, ZImage& picture, const std::string& name, Patches* patches);
+  // A sprite of Argb pixels `size` across, tinted white with `alpha`.
+  static std::unique_ptr<ZSprite> SpriteOf(ZXBase& base, std::vector<platform::gfx::Argb>& pixels, int size,
+                                           std::uint8_t alpha, Patches* patches);
+  // One sprite through its patches, placed by `transform`.
+  static void DrawPatched(ZSprite& sprite, const platform::gfx::SpritePatches& patches,
+                          const platform::gfx::Matrix& transform,
+                          const std::vector<platform::gfx::Box>& covered = {});
 
   TColor background_;
   std::string meshFolder_;
+  Patches ringPatches_, maskPatches_;
+  std::vector<platform::gfx::Box> maskSolid_;  // what the mask covers with opaque colour
 };

@@ -70,6 +70,7 @@ TFastDetectFrame::TFastDetectFrame(QWidget* owner) : QFrame(owner) {
     CreateDisplays();
     UpdateFromIni();
     StatusTimer = std::make_unique<platform::Timer>(kStatusMs, false, [this] { OnStatusTimer(); });
+    CreateRadarSprites();
     for (std::size_t k = 0; k < ProgressBars.size(); ++k) {
       ProgressBars[k] = std::make_unique<BargarphLine>(XBase, kBarX, kBarY[k], kBarLength, kBarWidth);
       ProgressBars[k]->Color = kBarColor;
@@ -235,9 +236,6 @@ void TFastDetectFrame::Enter() {
     if (IsEntered()) return;
     show();
     setEnabled(true);
-    // The radar's pictures take a while to draw and load: they are made
-    // when the screen is first shown, not with the main window.
-    if (!Radar) CreateRadarSprites();
     MainDisplay->ShowTexts();
     MainDisplay->PlaceTexts();
     if (StartResizeTimer) StartResizeTimer();

@@ -1,13 +1,24 @@
-// The radar of the fast-detect screen: its textures, written to the mesh
-// folder and loaded back (or loaded from memory where the folder cannot be
-// written), and the blip that flashes once per turn while an alarm stands.
+// The radar of the fast-detect screen: its textures, made when it is made
+// and written to the mesh folder (where it can be written), the blip that
+// flashes once per turn while an alarm stands, and its frame drawn in
+// patches, the same as its whole sprites drawn one over the other.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <numbers>
 
+#include "harness/fast_detect/fast_detect_world.h"
+#include "platform/gfx/matrix.h"
+#include "platform/gfx/view.h"
 #include "src/display/directxbase.h"
+#include "src/display/directxbase_textures.h"
 #include "src/search/fastdetect_radar.h"
+#include "tests/sim/sim_library.h"
+#include "tests/support/pixel_difference.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -67,7 +78,7 @@ class RadarTest : public testing::Test {
   testsupport::TempFolder folder;
 };
 
-TEST_F(RadarTest, TexturesAreWrittenToTheMeshFolderAndLoadedBack) {
+TEST_F(RadarTest, TexturesAreMadeWithTheRadarAndWrittenToTheMeshFolder) {
   FastDetectRadar radar(&base, 0, folder.Path());
   ASSERT_TRUE(radar.HasGrid());
   for (const char* name : {"radartmp.png", "signaltmp.png", "masktmp.png", "pointtmp.png"})
@@ -119,7 +130,7 @@ TEST_F(RadarTest, TheMaskHidesTheGrownRingsOutsideTheRadarCircle) {
   EXPECT_FALSE(redNear(blipX, FastDetectRadar::kCentreY - 460 * 0.35 * kRingScale));
 }
 
-TEST_F(RadarTest, AFolderThatCannotBeWrittenHasTheTexturesLoadedFromMemory) {
+TEST_F(RadarTest, AFolderThatCannotBeWrittenStillHasTheTexturesMade) {
   FastDetectRadar radar(&base, 0, folder.File("missing") + "/");
   EXPECT_TRUE(radar.HasGrid());
   EXPECT_TRUE(radar.Beam && radar.SignalRing && radar.Mask && radar.Point);
@@ -132,6 +143,141 @@ TEST_F(RadarTest, WithoutADeviceThereIsNothingToDraw) {
   EXPECT_FALSE(radar.HasGrid());
   radar.Render(true);  // does nothing
   EXPECT_FALSE(std::filesystem::exists(folder.File("radartmp.png")));
+}
+
+// The screen makes its radar when it is made (at program start), not when
+// it is first entered.
+TEST(FastDetectScreenRadarTest, IsMadeWithTheScreenBeforeItIsFirstEntered) {
+  simtest::Library().Reset();
+  simtest::Library().SetInstant(1);
+  platform::gfx::View screen;
+  screen.resize(1024, 768);
+  fastdetectworld::FastDetectWorld world;
+  std::string error;
+  ASSERT_TRUE(world.Build(error, &screen)) << error;
+  EXPECT_FALSE(world.frame_->isVisible());
+  ASSERT_TRUE(world.frame_->Radar);
+  EXPECT_TRUE(world.frame_->Radar->HasGrid());
+  EXPECT_TRUE(world.Dismantle());
+}
+
+// The radar's frame as its whole sprites give it, drawn one over the other
+// in the order and places of a frame: what drawing in patches must match.
+void RenderWholeSprites(FastDetectRadar& radar, RadarMotion motion, bool alarm) {
+  using platform::gfx::Matrix;
+  const double s = FastDetectRadar::kScale, x = FastDetectRadar::kCentreX, y = FastDetectRadar::kCentreY;
+  const auto placed = [&](double scale, double px, double py) {
+    const auto f = static_cast<float>(scale);
+    return platform::gfx::Scaling(f * 0.75f, f, 1.0f) *
+           platform::gfx::Translation(static_cast<float>(px), static_cast<float>(py), 0.0f);
+  };
+  for (ZSprite* sprite : {radar.Grid.get(), radar.Beam.get(), radar.SignalRing.get(), radar.Mask.get()})
+    sprite->Center = {511, 511, 0};
+  radar.Point->Center = {63, 63, 0};
+  radar.Grid->DrawTransformed(placed(s, x, y));
+  radar.Beam->DrawTransformed(platform::gfx::RotationZ(static_cast<float>(motion.BeamAngle + std::numbers::pi)) *
+                              placed(s, x, y));
+  motion.Trigger(0.0, 50.0);
+  if (motion.BlipActive && alarm) {
+    const double dx = 180 * s * 0.75;
+    radar.Point->SetColor(0xFFFFFF, static_cast<std::uint8_t>(motion.BlipAlpha));
+    radar.Point->DrawTransformed(placed(s, x + dx, y));
+    radar.SignalRing->DrawTransformed(placed(s * motion.BlipScale, x + dx, y));
+  }
+  radar.Mask->DrawTransformed(placed(s, x - s * 512 * 0.75, y - s * 512));
+}
+
+struct RadarFrame {
+  const char* what;
+  RadarMotion motion;
+  bool alarm;
+};
+
+RadarMotion Motion(double beam, bool blip, double scale, double alpha) {
+  RadarMotion motion;
+  motion.BeamAngle = beam;
+  motion.BlipActive = blip;
+  motion.BlipScale = scale;
+  motion.BlipAlpha = alpha;
+  return motion;
+}
+
+const RadarFrame kFrames[] = {
+    {"scanning, beam at 1.0", Motion(1.0, false, 0.3, 255), false},
+    {"alarm, the blip just started", Motion(0.0, false, 0.3, 255), true},
+    {"alarm, rings at 0.6", Motion(2.0, true, 0.6, 150), true},
+    {"alarm, rings at their largest", Motion(4.5, true, 1.49, 5), true},
+};
+
+// The cells' own triangles meet the textures' sharp edges at a few pixel
+// centres a rounding step apart from where the whole quads' do: one pixel
+// in 50000 may take the texel beside.
+int FewPixels(size_t frame) { return static_cast<int>(frame / 50000); }
+
+class RadarPictureTest : public RadarTest, public testing::WithParamInterface<TColor> {};
+
+TEST_P(RadarPictureTest, DrawnInPatchesTheFrameIsTheWholeSpritesFrame) {
+  FastDetectRadar radar(&base, GetParam(), folder.Path());
+  ASSERT_TRUE(radar.HasGrid());
+  for (const RadarFrame& frame : kFrames) {
+    base.BeginScene();
+    RadarState = frame.motion;
+    radar.Render(frame.alarm);
+    const std::vector<platform::gfx::Argb> patched = base.Device->ReadBackBuffer();
+    base.EndScene();
+    base.BeginScene();
+    RenderWholeSprites(radar, frame.motion, frame.alarm);
+    const std::vector<platform::gfx::Argb> whole = base.Device->ReadBackBuffer();
+    base.EndScene();
+    EXPECT_LE(testsupport::PixelsApart(patched, whole, 1), FewPixels(whole.size())) << frame.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, RadarPictureTest, testing::Values(TColor{0}, TColor{0x503010}));
+
+// On a window larger than the back buffer, where each texel covers fewer
+// pixels, the same.
+TEST(RadarOnAWindowTest, DrawnInPatchesTheFrameIsTheWholeSpritesFrame) {
+  platform::gfx::View view;
+  view.resize(1200, 900);
+  view.KeepFrames(true);
+  view.show();
+  ZXBase base;
+  ASSERT_TRUE(base.InitDevice(&view, 1024, 768)) << base.LastError;
+  base.EnableAlphaBlending();
+  // Frames go onto the window once it is on screen.
+  ASSERT_TRUE(testsupport::PumpUntil([&] {
+    base.BeginScene();
+    const bool onWindow = base.Device->TargetScale().x != 1.0f;
+    base.EndScene();
+    return onWindow;
+  }));
+  testsupport::TempFolder folder;
+  FastDetectRadar radar(&base, 0, folder.Path());
+  ASSERT_TRUE(radar.HasGrid());
+  const auto shown = [&](const std::function<void()>& draw) {
+    const uint64_t frames = view.FramesShown();
+    base.BeginScene();
+    draw();
+    base.EndScene();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return view.FramesShown() > frames; }));
+    return view.GrabFrame().convertToFormat(QImage::Format_RGB32);
+  };
+  for (const RadarFrame& frame : kFrames) {
+    const QImage patched = shown([&] {
+      RadarState = frame.motion;
+      radar.Render(frame.alarm);
+    });
+    const QImage whole = shown([&] { RenderWholeSprites(radar, frame.motion, frame.alarm); });
+    ASSERT_EQ(patched.size(), QSize(1200, 900)) << frame.what;
+    ASSERT_EQ(whole.size(), patched.size()) << frame.what;
+    const auto pixels = [](const QImage& image) {
+      const auto* bits = reinterpret_cast<const platform::gfx::Argb*>(image.constBits());
+      return std::vector<platform::gfx::Argb>(bits, bits + static_cast<size_t>(image.width()) * image.height());
+    };
+    EXPECT_LE(testsupport::PixelsApart(pixels(patched), pixels(whole), 1), FewPixels(pixels(whole).size()))
+        << frame.what;
+  }
 }
 
 }  // namespace

@@ -432,32 +432,35 @@ TEST(PngWriter, RoundTripsEveryDepthAndColourType) {
   oneBitPalette[0] = {255, 255, 255, 0};
   oneBitPalette[1] = {0, 0, 0, 0};
   for (const auto& c : cases) {
-    const int width = 11, height = 3;
-    Raster source;
-    source.width = width;
-    source.height = height;
-    source.channels = c.channels;
-    source.bitsPerSample = c.bits;
-    source.pixels.resize(source.Stride() * height);
-    for (size_t i = 0; i < source.pixels.size(); ++i) source.pixels[i] = static_cast<uint8_t>(i * 37 + 11);
-    if (c.bits == 1)
-      for (int y = 0; y < height; ++y) source.pixels[source.Stride() * y + 1] &= 0xE0;  // unused bits clear
-    PngPicture picture;
-    picture.pixels = {source.pixels.data(), width, height, source.Stride(), 0};
-    picture.bitDepth = c.bits;
-    picture.colorType = c.type;
-    picture.palette = &oneBitPalette;
-    picture.paletteEntries = 2;
-    std::string error;
-    const std::string path = folder.File("round.png");
-    ASSERT_TRUE(WritePng(path, picture, error)) << error;
-    Bytes bytes;
-    ASSERT_TRUE(ReadFileBytes(path, bytes, error));
-    auto back = DecodePng(bytes, error);
-    ASSERT_TRUE(back) << c.channels << "x" << c.bits << ": " << error;
-    EXPECT_EQ(back->channels, c.channels) << c.bits;
-    EXPECT_EQ(back->bitsPerSample, c.bits) << c.channels;
-    EXPECT_EQ(back->pixels, source.pixels) << c.channels << "x" << c.bits;
+    for (const bool fast : {false, true}) {
+      const int width = 11, height = 3;
+      Raster source;
+      source.width = width;
+      source.height = height;
+      source.channels = c.channels;
+      source.bitsPerSample = c.bits;
+      source.pixels.resize(source.Stride() * height);
+      for (size_t i = 0; i < source.pixels.size(); ++i) source.pixels[i] = static_cast<uint8_t>(i * 37 + 11);
+      if (c.bits == 1)
+        for (int y = 0; y < height; ++y) source.pixels[source.Stride() * y + 1] &= 0xE0;  // unused bits clear
+      PngPicture picture;
+      picture.pixels = {source.pixels.data(), width, height, source.Stride(), 0};
+      picture.bitDepth = c.bits;
+      picture.colorType = c.type;
+      picture.palette = &oneBitPalette;
+      picture.paletteEntries = 2;
+      picture.fast = fast;
+      std::string error;
+      const std::string path = folder.File("round.png");
+      ASSERT_TRUE(WritePng(path, picture, error)) << error;
+      Bytes bytes;
+      ASSERT_TRUE(ReadFileBytes(path, bytes, error));
+      auto back = DecodePng(bytes, error);
+      ASSERT_TRUE(back) << c.channels << "x" << c.bits << ": " << error;
+      EXPECT_EQ(back->channels, c.channels) << c.bits;
+      EXPECT_EQ(back->bitsPerSample, c.bits) << c.channels;
+      EXPECT_EQ(back->pixels, source.pixels) << c.channels << "x" << c.bits << (fast ? ", fast" : "");
+    }
   }
 }
 
