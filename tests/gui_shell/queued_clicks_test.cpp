@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The field screen's Leave ramps the volume down.
         QueuedCase{"leave of the field screen", {{kMain, 3}, {kLocate, 2}}, 1, {kLocate, 1}, {{kLocate, 3}},
                    "UDigFieldLocateFrame"},
-        // The VLF sonar's Leave ramps its volume down; the VLF button's place
-        // is the Analyzer's first button once the Analyzer shows.
-        QueuedCase{"ramp of the VLF sonar", {{kMain, 4}, {kVlf, 4}}, 1, {kMain, 1}, {{kVlf, 1}}, "UAnalyzerFrame"},
+        // The VLF sonar leaves and the spectrum starts with a volume ramp;
+        // the VLF button's place is then the Analyzer's fourth.
+        QueuedCase{"VLF spectrum", {{kMain, 4}, {kVlf, 4}}, 1, {kVlf, 1}, {{kMain, 1}, {kVlf, 4}}, "UAudioFrame"},
         // From the help page nothing leaves: the fingerprint screen enters.
         QueuedCase{"enter", {{kMain, 9}}, 0, {kMain, 6}, {{kMain, 1}, {kMain, 4}}, "UVLFSpectFrame"}),
     [](const testing::TestParamInfo<QueuedCase>& info) {
