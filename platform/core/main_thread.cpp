@@ -1,5 +1,6 @@
 #include "platform/core/main_thread.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -29,7 +30,11 @@ bool RunOnMainThreadBlocking(const std::function<void()>& work) {
 
 void ProcessMessages() {
   if (!IsMainThread()) return;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Input held back here waits in the window system's queues; the wake-up
+  // makes the main loop's next pass look at them even when no further
+  // event arrives from the display.
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
 }
 
 }  // namespace platform

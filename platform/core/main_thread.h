@@ -16,9 +16,12 @@ bool RunOnMainThread(std::function<void()> work);
 // thread it runs at once. Returns false when no application exists.
 bool RunOnMainThreadBlocking(const std::function<void()>& work);
 
-// Lets the message queue run: dispatches pending timers, input, paints and
-// queued work, then returns. Never runs the idle handler. Does nothing on
-// any thread other than the main thread.
+// Lets the message queue run inside a main-thread sequence: dispatches
+// pending timers, paints and queued work, then returns. User input (mouse,
+// wheel, keys) is not run here: it stays queued, in order, and the main
+// loop delivers it once the handler that started the sequence has
+// returned, so a click never runs inside another. Never runs the idle
+// handler. Does nothing on any thread other than the main thread.
 void ProcessMessages();
 
 }  // namespace platform

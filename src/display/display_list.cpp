@@ -9,6 +9,13 @@ DisplayBase* DisplayList::Get(int index) const {
   return items_[static_cast<size_t>(index)];
 }
 
+void DisplayList::Remove(const DisplayBase* display) { std::erase(items_, display); }
+
+void RemoveFromDisplays(std::initializer_list<const DisplayBase*> displays) {
+  if (Displays == nullptr) return;
+  for (const DisplayBase* display : displays) Displays->Remove(display);
+}
+
 StdDisplay* DisplayList::GetStdDisplay(int index) const { return dynamic_cast<StdDisplay*>(Get(index)); }
 
 bool DisplayList::RenderAll() {

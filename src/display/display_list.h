@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 class DisplayBase;
@@ -11,6 +12,8 @@ class DisplayList {
  public:
   void Add(DisplayBase* display) { items_.push_back(display); }
   void Clear() { items_.clear(); }
+  // Takes `display` out of the list; the others keep their order.
+  void Remove(const DisplayBase* display);
   int Count() const { return static_cast<int>(items_.size()); }
   DisplayBase* Get(int index) const;
   // Renders every StdDisplay in order; false at the first that fails (the
@@ -25,3 +28,7 @@ class DisplayList {
 
 // The one list, made by the main window.
 extern DisplayList* Displays;
+
+// A screen takes its own displays out of the one list (when there is one)
+// and leaves those of any other screen.
+void RemoveFromDisplays(std::initializer_list<const DisplayBase*> displays);

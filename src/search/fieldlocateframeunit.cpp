@@ -62,7 +62,7 @@ TFieldLocateFrame::~TFieldLocateFrame() {
     // Leave has stopped the worker; a screen freed while entered stops it here.
     EndOrStop(Worker, nullptr);
     if (displayLink_) displayLink_->Cut();
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({Display.get()});
   });
 }
 
@@ -120,7 +120,7 @@ void TFieldLocateFrame::Leave() {
       return;
     }
     Display->HideTexts();
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({Display.get()});
     setEnabled(false);
     hide();
   });

@@ -68,7 +68,7 @@ TSonarScreen::~TSonarScreen() {
   // Leave has stopped the worker; a screen freed while entered stops it here.
   EndOrStop(Worker, nullptr);
   if (displayLink_) displayLink_->Cut();
-  if (Displays) Displays->Clear();
+  RemoveFromDisplays({Display.get()});
   delete ProbePanel.data();
 }
 
@@ -151,7 +151,7 @@ void TSonarScreen::Leave() {
       return;
     }
     Display->HideTexts();
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({Display.get()});
     if (ProbePanel) ProbePanel->hide();
     UsbTimer->SetEnabled(false);
     setEnabled(false);

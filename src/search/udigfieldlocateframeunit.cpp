@@ -63,7 +63,7 @@ TUDigFieldLocateFrame::~TUDigFieldLocateFrame() {
   GuardFatal("TUDigFieldLocateFrame::~TUDigFieldLocateFrame", [&] {
     // Leave has stopped the worker; a screen freed while entered stops it here.
     EndOrStop(Worker, nullptr);
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({CurveDisplay.get(), IntensityDisplay.get()});
   });
 }
 
@@ -140,7 +140,7 @@ void TUDigFieldLocateFrame::Leave() {
       return;
     }
     CurveDisplay->HideTexts();
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({CurveDisplay.get(), IntensityDisplay.get()});
     setEnabled(false);
     hide();
   });

@@ -183,9 +183,9 @@ void TFastDetectFrame::CreateDisplays() {
 
 void TFastDetectFrame::KillDisplays() {
   if (mainDisplayLink_) mainDisplayLink_->Cut();
+  RemoveFromDisplays({MainDisplay.get(), SoundDisplay.get()});
   SoundDisplay.reset();
   MainDisplay.reset();
-  if (Displays) Displays->Clear();
 }
 
 void TFastDetectFrame::CreateRadarSprites() {
@@ -275,7 +275,7 @@ void TFastDetectFrame::Leave() {
     ResetIfNoAlarm();
     ShowPhaseLabels(false);
     MainDisplay->HideTexts();
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({MainDisplay.get(), SoundDisplay.get()});
     // With the link gone there is nothing to switch back; the program ends.
     if (DeviceOk && !(Hardware->SetFrontEnd(true, true, true, true, false, false, false) &&
                       Hardware->SetVolume(0) && Hardware->SetDemodulatorPath(false))) {

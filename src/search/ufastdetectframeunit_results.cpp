@@ -111,8 +111,9 @@ void TFastDetectFrame::KillResultPanels() {
 void TFastDetectFrame::SelectResult(ResultPanel& panel) {
   for (ResultPanel* shown : ResultPanels()) shown->SetColor(ResultPanel::kColor);
   panel.SetColor(ResultPanel::kSelectedColor);
-  OnFFTThreadTerminate(nullptr);
+  // The stop below may let messages run: the panel is not read after it.
   const double mhz = panel.Frequency;
+  OnFFTThreadTerminate(nullptr);
   ListenAt(mhz);
   if (Tuning) {
     Tuning->CenterFrequency = mhz * 1e6;

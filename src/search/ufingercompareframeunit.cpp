@@ -121,7 +121,7 @@ void TUFingerCompareFrame::CreateDisplays() {
 
 void TUFingerCompareFrame::KillDisplays() {
   GuardFatal("TUFingerCompareFrame::KillDisplays", [&] {
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({AnalogDisplay.get(), DigitalDisplay.get()});
     DigitalDisplay.reset();
     AnalogDisplay.reset();
   });
@@ -169,7 +169,7 @@ void TUFingerCompareFrame::Leave() {
     Bars->Show(false);
     AnalogDisplay->HideTexts();
     DigitalDisplay->HideTexts();
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({AnalogDisplay.get(), DigitalDisplay.get()});
     setEnabled(false);
     hide();
   });

@@ -187,7 +187,7 @@ void TUFingerFrame::CreateDisplays() {
 void TUFingerFrame::KillDisplays() {
   GuardFatal("TUFingerFrame::KillDisplays", [&] {
     if (analogLink_) analogLink_->Cut();
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({AnalogDisplay.get(), DigitalDisplay.get(), AudioFftDisplay.get(), IntensityDisplay.get()});
     IntensityDisplay.reset();
     AudioFftDisplay.reset();
     DigitalDisplay.reset();
@@ -260,7 +260,7 @@ void TUFingerFrame::Leave() {
     Bars->Show(false);
     for (StdDisplay* display : {AnalogDisplay.get(), DigitalDisplay.get(), AudioFftDisplay.get()})
       display->HideTexts();
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({AnalogDisplay.get(), DigitalDisplay.get(), AudioFftDisplay.get(), IntensityDisplay.get()});
     setEnabled(false);
     hide();
   });

@@ -70,7 +70,8 @@ void TUFingerFrame::OnPeakListClick() {
   } else {
     SetDisplayMode(kDigitalZoom);
   }
-  if (!SameSession(session)) return;
+  // A recording started meanwhile keeps the instrument.
+  if (!SameSession(session) || ScanThread) return;
   UsbTimer->SetEnabled(false);
   if (!analog) {
     AnalogDisplay->FirstIndex = 0;
@@ -80,7 +81,8 @@ void TUFingerFrame::OnPeakListClick() {
 }
 
 void TUFingerFrame::StartZoom(bool digital) {
-  if (!DeviceOk || RealtimeThread) return;
+  // One worker at a time: never beside a running zoom or recording.
+  if (!DeviceOk || RealtimeThread || ScanThread) return;
   auto zoom = std::make_shared<FingerRealtimeThread>(ZoomCenterHz);
   HandOverEnd(*zoom, ZoomDone, alive_, [this](platform::Thread& sender) { OnRealtimeThreadTerminate(&sender); });
   zoom->Buffer = ZoomBuffer;

@@ -141,8 +141,8 @@ void TMobilFrame::CreateDisplays() {
 
 void TMobilFrame::KillDisplays() {
   GuardFatal("TMobilFrame::KillDisplays", [&] {
+    for (auto& display : BandDisplays) RemoveFromDisplays({display.get()});
     for (int band = kBandCount - 1; band >= 0; --band) BandDisplays[band].reset();
-    if (Displays) Displays->Clear();
   });
 }
 
@@ -174,8 +174,10 @@ void TMobilFrame::Leave() {
     if (!IsEntered()) return;
     Timer->SetEnabled(false);
     OnMobilThreadTerminate(nullptr);
-    for (auto& display : BandDisplays) display->HideTexts();
-    if (Displays) Displays->Clear();
+    for (auto& display : BandDisplays) {
+      display->HideTexts();
+      RemoveFromDisplays({display.get()});
+    }
     ClearAlarms();
     setEnabled(false);
     hide();

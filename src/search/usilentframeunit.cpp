@@ -130,8 +130,10 @@ void TUSilentFrame::CreateDisplays() {
 
 void TUSilentFrame::KillDisplays() {
   GuardFatal("TUSilentFrame::KillDisplays", [&] {
-    if (Displays) Displays->Clear();
-    for (auto& display : CurveDisplays) display.reset();
+    for (auto& display : CurveDisplays) {
+      RemoveFromDisplays({display.get()});
+      display.reset();
+    }
   });
 }
 
@@ -151,8 +153,10 @@ void TUSilentFrame::Enter() {
 void TUSilentFrame::Leave() {
   GuardFatal("TUSilentFrame::Leave", [&] {
     if (!IsEntered()) return;
-    if (Displays) Displays->Clear();
-    for (auto& display : CurveDisplays) display->HideTexts();
+    for (auto& display : CurveDisplays) {
+      RemoveFromDisplays({display.get()});
+      display->HideTexts();
+    }
     setEnabled(false);
     hide();
   });

@@ -1,6 +1,5 @@
 #include "src/search/usonarframeunit.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <numeric>
 
 #include "platform/core/critical_section.h"
+#include "platform/core/main_thread.h"
 #include "platform/core/timer.h"
 #include "platform/ui/form_fonts.h"
 #include "platform/ui/system_colors.h"
@@ -139,7 +139,7 @@ void TUSonarFrame::ShowSetup() {
   }
   if (sensitivityRead) TrackBar1->setValue(sensitivity);
   if (clockRead) TrackBar2->setValue(clock);
-  QApplication::processEvents();
+  platform::ProcessMessages();
   loadingSetup_ = false;
 }
 

@@ -143,7 +143,7 @@ void TUVLFSpectFrame::CreateDisplays() {
 
 void TUVLFSpectFrame::KillDisplays() {
   GuardFatal("TUVLFSpectFrame::KillDisplays", [&] {
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({SpectrumDisplay.get(), FFTDisplay.get(), WaterDisplay.get()});
     FFTDisplay.reset();
     WaterDisplay.reset();
     SpectrumDisplay.reset();
@@ -184,7 +184,7 @@ void TUVLFSpectFrame::Leave() {
     }
     OnSweepThreadTerminate(nullptr);
     SpectrumDisplay->HideTexts();
-    if (Displays) Displays->Clear();
+    RemoveFromDisplays({SpectrumDisplay.get(), FFTDisplay.get(), WaterDisplay.get()});
     setEnabled(false);
     hide();
   });

@@ -58,7 +58,8 @@ constexpr int kProbeRow = 15;
 }  // namespace
 
 bool TSelfCheckFrame::RunSelfCheck() {
-  if (!sheet_ || running_) return true;
+  // Never inside another instrument sequence of the main thread.
+  if (!sheet_ || running_ || InstrumentSequence::Busy()) return true;
   // No instrument work while the link is down: the program is ending.
   if (Hardware == nullptr || !DeviceOk) return true;
   InstrumentSequence sequence;

@@ -138,7 +138,7 @@ void TSelfCheckFrame::OnStartButMouseUp() {
 void TSelfCheckFrame::BuildResultSheet() {
   FreeResultSheet();
   sheet_ = new SelfCheckSheet(DisplayForm);
-  // The release of the press that built the sheet may arrive here.
+  // The sheet shows before the release starts the run.
   platform::ProcessMessages();
 }
 

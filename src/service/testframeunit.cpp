@@ -235,8 +235,12 @@ void TTestFrame::ShowDisplays() {
   UpdateFromIni();
 }
 
+void TTestFrame::HideDisplays() {
+  for (const auto& display : TestDisplays) RemoveFromDisplays({display.get()});
+}
+
 void TTestFrame::FreeDisplays() {
-  if (Displays != nullptr) Displays->Clear();
+  HideDisplays();
   for (auto& display : TestDisplays) display.reset();
   for (auto& buffer : Buffers) buffer.reset();
 }

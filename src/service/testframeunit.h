@@ -119,6 +119,8 @@ class TTestFrame : public QFrame {
   StdDisplay& MakeDisplay(int slot, const char* title, int left, int top, int width, int height, int points,
                           float start, float stop, float maxLevel, bool grid);
   void ShowDisplays();
+  // Takes this screen's displays out of the one list.
+  void HideDisplays();
   void FreeDisplays();
   // Gives the thread the done event and the end handler, then starts it.
   void HandOver(IOThreadBase& thread, void (TTestFrame::*handler)(platform::Thread*));

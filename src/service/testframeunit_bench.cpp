@@ -79,7 +79,7 @@ void TTestFrame::RunAutoAdjustFilter() {
                                     static_cast<float>(kAdjustStartMHz * 1e6), static_cast<float>(kAdjustStopMHz * 1e6),
                                     255.0f, false);
   ShowDisplays();
-  if (Displays != nullptr) Displays->Clear();
+  HideDisplays();
   TestGraph graph(kAdjustStartMHz, kAdjustStopMHz, kAdjustStepMHz, 0, 255);
   bool ok = Locked([] { return ApplyFilterPreset(*Hardware, kAdjustPreset, kWobbleModule); }) &&
             AdjustFilters(Hardware, kWobbleModule, &graph, &display);

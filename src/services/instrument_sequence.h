@@ -3,10 +3,14 @@
 #include <functional>
 
 // Marks an instrument sequence of the main thread (the start sequence, the
-// set-up of a measuring mode). Such sequences let the message queue run
-// (log lines, volume ramps, oscillator tuning), so a timer may fire in the
-// middle of one; the link polling asks here and waits for its next tick
-// instead of starting a second sequence inside the first.
+// set-up of a measuring mode, a service run). Such sequences let the
+// message queue run (log lines, volume ramps, oscillator tuning) through
+// platform::ProcessMessages, which holds user input back until the handler
+// that started the sequence has returned: clicks never run inside one.
+// Timers and queued work still do; those that would start instrument work
+// (the link polling, the self-check run) ask here and wait for their next
+// turn, or for WhenIdle, instead of starting a second sequence inside the
+// first.
 class InstrumentSequence {
  public:
   InstrumentSequence();

@@ -179,8 +179,10 @@ void AnalyzerView::Leave() {
     GivingBackFrames();
     host_.Controls->GiveBack(look_.ParksVolumeOnLeave);
     HideBandOverlay();
-    for (StdDisplay* display : AllDisplays()) display->HideTexts();
-    if (Displays) Displays->Clear();
+    for (StdDisplay* display : AllDisplays()) {
+      display->HideTexts();
+      RemoveFromDisplays({display});
+    }
     hide();
     if (Tuning) {
       Tuning->CenterFrequency = host_.Controls->Center() * 1e6;

@@ -13,10 +13,12 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iosettings.h"
 #include "src/instrument/threads.h"
+#include "src/instrument/threads_base.h"
 #include "src/search/finger_peak_list.h"
 #include "tests/finger_view/finger_fixture.h"
 #include "tests/sim/sim_library.h"
 #include "tests/support/pump_until.h"
+#include "tests/support/queued_input.h"
 
 namespace fingertest {
 namespace {
@@ -68,6 +70,23 @@ class FingerZoomTest : public FingerScreenTest {
     return symbol && symbol->Visible;
   }
 };
+
+// Start released while a peak click opens the zoom runs once the click has
+// ended: the zoom stops before the recording starts, never beside it.
+TEST_F(FingerZoomTest, AStartQueuedDuringAPeakClickRunsAfterItInPlaceOfTheZoom) {
+  const int row = FirstRow("Ana");
+  ASSERT_GE(row, 0);
+  testsupport::QueueLeftClick(*Frame().Panel1, QPoint(10, 10));
+  ClickPeak(row);
+  EXPECT_TRUE(Frame().ZoomRunning());
+  EXPECT_FALSE(Frame().ScanRunning());
+
+  ASSERT_TRUE(testsupport::PumpUntil([] { return !testsupport::WindowSystemEventsQueued(); }, 60000));
+  EXPECT_FALSE(Frame().ZoomRunning());
+  EXPECT_LE(WorkersUsingInstrument(), 1);
+  EXPECT_TRUE(WaitUntil([&] { return !Frame().ScanRunning(); }));
+  EXPECT_FALSE(Frame().ZoomRunning());
+}
 
 TEST_F(FingerZoomTest, AnAnalogEntryOpensTheTenMegahertzZoomWithTheVolumeControl) {
   ZoomOn("Ana");

@@ -18,20 +18,10 @@
 #include "src/shell/vlfframeunit.h"
 #include "src/shell/menu_frame.h"
 #include "tests/gui_shell/main_window_fixture.h"
+#include "tests/gui_shell/shown_screen.h"
 
 namespace guishell {
 namespace {
-
-template <typename... Screen>
-bool IsOneOf(QWidget* widget) {
-  return ((dynamic_cast<Screen*>(widget) != nullptr) || ...);
-}
-
-// The measuring frames the menus show.
-bool IsMeasuringFrame(QWidget* widget) {
-  return IsOneOf<AnalyzerView, TFastDetectFrame, TUFingerFrame, TLocateScreen, TUVLFSpectFrame,
-                 TMobilFrame, TUSilentFrame>(widget);
-}
 
 // Records "enter NAME" and "leave NAME" as the measuring frames are shown
 // and hidden.

@@ -22,7 +22,9 @@
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/settingframeunit.h"
 #include "tests/gui_shell/main_window_fixture.h"
+#include "tests/gui_shell/shown_screen.h"
 #include "tests/support/pump_until.h"
+#include "tests/support/queued_input.h"
 
 namespace guishell {
 namespace {
@@ -105,6 +107,24 @@ TEST_F(ServiceScreensTest, HiddenKeyShowsTheTestScreenAndAMainButtonHidesIt) {
   EXPECT_FALSE(frame.isVisible());
   EXPECT_FALSE(frame.ADThread);
   EXPECT_TRUE(window_->AnalyzerFrame->isVisible());
+}
+
+// A main button clicked during the filter adjustment runs once it has
+// ended: the Analyzer then shows with its own worker and displays.
+TEST_F(ServiceScreensTest, AMainButtonClickedDuringTheFilterAdjustmentRunsAfterIt) {
+  StartWindow();
+  OpenTestFrame();
+  TTestFrame& frame = *window_->TestFrame;
+  testsupport::QueueLeftClick(*window_->MainBut[0]);
+  frame.OnAutoAdjustFilterButClick();
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_TRUE(DeviceOk);
+
+  QWidget* shown = ExpectOneScreenAfterQueuedInput(*window_);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown, window_->AnalyzerFrame->UAnalyzerFrame);
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_EQ(WorkersUsingInstrument(), 1);
 }
 
 struct RestartCase {
