@@ -73,6 +73,9 @@ class IOThreadBase : public platform::Thread {
   // The min/max threads pause while it is false.
   std::atomic<bool> Running{true};
 
+  // How a sweep in blocks (LockedInBlocks) ended.
+  enum class Blocks { Done, Failed, Stopped };
+
  protected:
   // The thread's work. Execute runs it and sets DoneEvent afterwards,
   // whatever way it returns.
@@ -102,7 +105,6 @@ class IOThreadBase : public platform::Thread {
   // Sleeps `milliseconds` in short turns; false when terminated meanwhile.
   bool PauseFor(unsigned milliseconds);
 
-  enum class Blocks { Done, Failed, Stopped };
   // Runs `block(first, count)` under DeviceLock for the blocks of at most
   // `blockPoints` of `total` points, releasing the lock between them; Stopped
   // when the thread was terminated before the last block.
