@@ -72,6 +72,7 @@ void WaterfallBuffer::Advance(bool keep) {
 void WaterfallBuffer::Insert(const float* values, bool keep) { Insert(values, keep, 1.0f); }
 
 void WaterfallBuffer::Insert(const float* values, bool keep, float factor) {
+  if (clearRequest_.exchange(false, std::memory_order_acq_rel)) Clear();
   WriteRow(static_cast<int>(CurrentRow.load(std::memory_order_relaxed)), values, factor);
   Advance(keep);
 }

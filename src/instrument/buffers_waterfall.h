@@ -33,7 +33,13 @@ class WaterfallBuffer {
   void SetARow(int row, const float* values);
   void SetARow(int row, const float* values, float factor);
   void Clear();
-  // Writes the slot CurrentRow, then moves on to the next slot unless `keep`.
+  // Asks the inserting worker to empty the buffer before its next row: a
+  // screen whose worker holds DeviceLock through a whole sweep asks instead
+  // of clearing under the lock itself. Any thread.
+  void RequestClear() { clearRequest_.store(true, std::memory_order_release); }
+  bool ClearRequested() const { return clearRequest_.load(std::memory_order_acquire); }
+  // Writes the slot CurrentRow (after a requested Clear), then moves on to the
+  // next slot unless `keep`.
   void Insert(const float* values, bool keep);
   void Insert(const float* values, bool keep, float factor);
   // Display row i (oldest first); null for i >= RowCount.
@@ -50,6 +56,7 @@ class WaterfallBuffer {
   void Advance(bool keep);
 
   LevelStorage cells_;
+  std::atomic<bool> clearRequest_{false};
 };
 
 class DigitalWaterBuffer {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "src/instrument/inout_picbase.h"
 
@@ -75,6 +76,15 @@ class IOControl : public PicBase {
   // bytes a point into data, split at 5 GHz. Negative frequencies refused.
   bool Sweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start);
   bool Sweep16(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start);
+  // Points `part.First` .. `part.First + part.Count - 1` of the two-byte sweep
+  // of `part.Total` points, into data from its start: the same bands and
+  // tuning words as the whole sweep, so its parts read what it reads.
+  struct SweepPart {
+    std::uint16_t Total;
+    std::uint16_t First;
+    std::uint16_t Count;
+  };
+  bool Sweep16Part(SweepPart part, std::uint8_t setting, std::uint8_t* data, double step, double start);
   // DDS 1 for the front end's oscillator at f; lets the message queue run.
   bool TuneOscillator(double clock, double frequency);
   bool TuneOscillatorLow();
@@ -94,6 +104,8 @@ class IOControl : public PicBase {
   bool SetAudioRegister6(std::uint8_t value);
   // Volume steps of 2 with the message queue running after each.
   bool RampVolumeUp(std::uint8_t volume);
+  // The volumes RampVolumeUp sets, in their order.
+  static std::vector<std::uint8_t> RampUpVolumes(std::uint8_t volume);
   bool RampVolumeDown(std::uint8_t volume);
 
   // Measurements. On failure the out value is left unchanged.
@@ -132,10 +144,10 @@ class IOControl : public PicBase {
 
  private:
   bool WriteRegisters(std::uint8_t address, std::uint8_t first, std::uint8_t second);
-  bool SplitSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start,
+  bool SplitSweep(SweepPart part, std::uint8_t setting, std::uint8_t* data, double step, double start,
                   unsigned bytesPerPoint);
   bool OscillatorSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double oscillatorStart,
-                       double oscillatorStep, unsigned bytesPerPoint);
+                       double oscillatorStep, unsigned bytesPerPoint, std::uint16_t skip);
   bool ReadAnalogByte(std::uint8_t selection, std::uint8_t& byte);
   bool WriteProbeByte(std::uint8_t address, std::uint8_t value, bool& probeOk);
   bool PulseControlBit(std::uint8_t bit, bool& probeOk);

@@ -36,12 +36,20 @@ bool IOControl::SetAudioRegister6(std::uint8_t value) {
   return WriteAudioRegister(kHighPassRegister, std::max<std::uint8_t>(8, value >> 3));
 }
 
+std::vector<std::uint8_t> IOControl::RampUpVolumes(std::uint8_t volume) {
+  std::vector<std::uint8_t> volumes;
+  for (int v = 0; v <= volume; v += kRampStep) volumes.push_back(static_cast<std::uint8_t>(v));
+  volumes.push_back(volume);
+  return volumes;
+}
+
 bool IOControl::RampVolumeUp(std::uint8_t volume) {
-  for (int v = 0; v <= volume; v += kRampStep) {
-    if (!SetVolume(static_cast<std::uint8_t>(v))) return false;
-    platform::ProcessMessages();
+  const std::vector<std::uint8_t> volumes = RampUpVolumes(volume);
+  for (std::size_t i = 0; i < volumes.size(); ++i) {
+    if (!SetVolume(volumes[i])) return false;
+    if (i + 1 < volumes.size()) platform::ProcessMessages();
   }
-  return SetVolume(volume);
+  return true;
 }
 
 bool IOControl::RampVolumeDown(std::uint8_t volume) {

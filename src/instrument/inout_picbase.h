@@ -79,9 +79,13 @@ class PicBase : public USB2Base {
                    std::uint8_t secondSetting, double& end, std::uint8_t* reply);
   // Sweeps of the local oscillator with 32-bit words over the corrected
   // 400 MHz reference (commands 23, 29); SweepPll16 replies two bytes per
-  // point and needs a setting byte of at least 4.
-  bool SweepPll(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply);
-  bool SweepPll16(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply);
+  // point and needs a setting byte of at least 4. A `skip` above 0 sweeps
+  // from point `skip` of the sweep from `start` with that sweep's words: a
+  // sweep taken in parts tunes as the whole sweep does.
+  bool SweepPll(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply,
+                std::uint16_t skip = 0);
+  bool SweepPll16(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply,
+                  std::uint16_t skip = 0);
 
   // Tuning words. Negative frequencies and words that do not fit are
   // refused without a transfer.
@@ -172,5 +176,5 @@ class PicBase : public USB2Base {
   bool DdsSweep(std::uint8_t command, std::uint16_t count, std::uint8_t firstSetting, double start, double step,
                 double clock, std::uint8_t secondSetting, double& end, std::uint8_t* reply, std::uint32_t replySize);
   bool PllSweep(std::uint8_t command, std::uint16_t count, std::uint8_t setting, double start, double step,
-                std::uint8_t* reply, std::uint32_t replySize);
+                std::uint8_t* reply, std::uint32_t replySize, std::uint16_t skip);
 };

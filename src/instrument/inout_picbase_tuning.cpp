@@ -29,6 +29,14 @@ std::optional<std::uint32_t> TuningWord(double frequency, double unit, int bits)
   return static_cast<std::uint32_t>(word);
 }
 
+// The word of point `skip` of a sweep from `start` in steps of `step`: what
+// the instrument counts to, so a sweep taken in parts tunes as one sweep does.
+std::optional<std::uint32_t> SkippedWord(std::uint32_t start, std::uint32_t step, std::uint16_t skip, int bits) {
+  const std::uint64_t word = start + std::uint64_t{step} * skip;
+  if (word >= (std::uint64_t{1} << bits)) return std::nullopt;
+  return static_cast<std::uint32_t>(word);
+}
+
 std::optional<std::uint32_t> PllWord(double frequency, double reference) {
   return TuningWord(frequency, reference / kPllWordSteps, kPllWordBits);
 }
@@ -129,11 +137,12 @@ bool PicBase::SweepWide16(std::uint16_t count, std::uint8_t firstSetting, double
 }
 
 bool PicBase::PllSweep(std::uint8_t command, std::uint16_t count, std::uint8_t setting, double start, double step,
-                       std::uint8_t* reply, std::uint32_t replySize) {
+                       std::uint8_t* reply, std::uint32_t replySize, std::uint16_t skip) {
   if (count == 0 || reply == nullptr) return false;
   const double reference = kPllReference + ReferenceCorrection;
-  const auto startWord = PllWord(start, reference);
   const auto stepWord = PllWord(step, reference);
+  auto startWord = PllWord(start, reference);
+  if (startWord && stepWord) startWord = SkippedWord(*startWord, *stepWord, skip, kPllWordBits);
   if (!startWord || !stepWord) return false;
 
   std::uint8_t packet[12] = {command};
@@ -144,12 +153,13 @@ bool PicBase::PllSweep(std::uint8_t command, std::uint16_t count, std::uint8_t s
   return ParOut(packet, sizeof packet) && ParIn(reply, replySize);
 }
 
-bool PicBase::SweepPll(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply) {
-  return PllSweep(23, count, setting, start, step, reply, count);
+bool PicBase::SweepPll(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply,
+                       std::uint16_t skip) {
+  return PllSweep(23, count, setting, start, step, reply, count, skip);
 }
 
 bool PicBase::SweepPll16(std::uint16_t count, std::uint8_t setting, double start, double step,
-                         std::uint8_t* reply) {
+                         std::uint8_t* reply, std::uint16_t skip) {
   if (setting < kLowestTwoByteSetting) return false;
-  return PllSweep(29, count, setting, start, step, reply, 2u * count);
+  return PllSweep(29, count, setting, start, step, reply, 2u * count, skip);
 }

@@ -38,7 +38,10 @@
 // its requests at the gate between its steps and applies them outside it.
 //
 // Stop: StopWorkerThread below; the end handler of a thread that ended by
-// itself calls HandleWorkerEnd.
+// itself calls HandleWorkerEnd. A worker holds DeviceLock only around its
+// instrument calls and short buffer hand-overs; a long sweep is taken in
+// blocks (LockedInBlocks), so the lock is free and the stop is seen between
+// them.
 class IOThreadBase;
 
 // How a screen's stop of its worker ended.
@@ -70,6 +73,9 @@ class IOThreadBase : public platform::Thread {
   // The min/max threads pause while it is false.
   std::atomic<bool> Running{true};
 
+  // How a sweep in blocks (LockedInBlocks) ended.
+  enum class Blocks { Done, Failed, Stopped };
+
  protected:
   // The thread's work. Execute runs it and sets DoneEvent afterwards,
   // whatever way it returns.
@@ -98,6 +104,19 @@ class IOThreadBase : public platform::Thread {
   bool WaitWhilePaused();
   // Sleeps `milliseconds` in short turns; false when terminated meanwhile.
   bool PauseFor(unsigned milliseconds);
+
+  // Runs `block(first, count)` under DeviceLock for the blocks of at most
+  // `blockPoints` of `total` points, releasing the lock between them; Stopped
+  // when the thread was terminated before the last block.
+  template <typename Block>
+  Blocks LockedInBlocks(int total, int blockPoints, Block&& block) {
+    for (int first = 0; first < total; first += blockPoints) {
+      if (first > 0 && Terminated()) return Blocks::Stopped;
+      const int count = total - first < blockPoints ? total - first : blockPoints;
+      if (!Locked([&] { return block(first, count); })) return Blocks::Failed;
+    }
+    return Blocks::Done;
+  }
 
  private:
   friend WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t timeoutMs);

@@ -188,6 +188,8 @@ class DigFieldLocateThread : public LocateThread {
 
  private:
   bool Init();
+  // One pass's measurement; true as well when a stop ended it between the
+  // sweep's blocks (then nothing was shown).
   bool Measure();
   bool MeasureDigital();
   bool MeasurePulse();

@@ -16,6 +16,7 @@ namespace {
 constexpr std::uint8_t kHighBandBits = 101;
 constexpr std::uint8_t kLowBandBits = 2;
 constexpr std::uint8_t kTwoByteSetting = 20;
+constexpr int kBlockPoints = 10;  // 50 ms of dwells
 constexpr double kSupplySeconds = 20.0;
 constexpr int kEdgePoints = 30;
 constexpr int kShapeOffset = 20;  // the pulse shape's middle sits on its point
@@ -143,6 +144,7 @@ void DigFieldLocateThread::Body() {
       SetError("DigFieldLocateThread::Measure");
       return;
     }
+    if (Terminated()) return;
     if (Recalibrate.exchange(false)) Gain.store(GainFor(Level.load()));
     if (!WaitForKeyRelease() || !CheckKey()) {
       SetError("DigFieldLocateThread: key");
@@ -174,8 +176,12 @@ bool DigFieldLocateThread::Measure() {
 }
 
 bool DigFieldLocateThread::MeasureDigital() {
-  if (!Locked([&] { return Hardware->Sweep16(kPoints, kTwoByteSetting, pairs_.data(), kStep, Center - kHalfSpan); }))
-    return false;
+  const Blocks swept = LockedInBlocks(kPoints, kBlockPoints, [&](int first, int count) {
+    const IOControl::SweepPart part{kPoints, static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(count)};
+    return Hardware->Sweep16Part(part, kTwoByteSetting, pairs_.data() + 2 * first, kStep, Center - kHalfSpan);
+  });
+  // A stop between the blocks leaves the pass unfinished: nothing is shown.
+  if (swept != Blocks::Done) return swept == Blocks::Stopped;
   DigitalRows rows;
   const int level = Evaluate(pairs_.data(), rows);
   Level.store(PushHistory(level));

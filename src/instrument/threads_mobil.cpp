@@ -11,6 +11,7 @@ constexpr std::uint8_t kIfFilter = 1;
 constexpr std::uint8_t kBandSetting = 0;
 constexpr std::uint8_t kReferenceSetting = 50;
 constexpr std::uint8_t kDectSetting = 200;
+constexpr int kDectBlockChannels = 1;
 constexpr int kReferenceHalfWidth = 20;
 constexpr unsigned kTuneSettleMs = 10;
 constexpr double kSupplyCheckSeconds = 8.0;
@@ -125,21 +126,24 @@ void MobilThread::UpdateLevelBuffers() {
   });
 }
 
-bool MobilThread::SweepBand(Band band) {
+MobilThread::Blocks MobilThread::SweepBand(Band band) {
   const BandPlan& plan = kBands[band];
   const auto channels = static_cast<std::uint16_t>(plan.channels);
   if (band != kDect) {
     if (!Locked([&] { return Hardware->Sweep(channels, kBandSetting, bytes_.data(), plan.step, plan.start); }))
-      return false;
+      return Blocks::Failed;
     std::copy_n(bytes_.begin(), plan.channels, values_.begin());
-    return true;
+    return Blocks::Done;
   }
-  if (!Locked([&] { return Hardware->Sweep16(channels, kDectSetting, bytes_.data(), plan.step, plan.start); }))
-    return false;
+  const Blocks swept = LockedInBlocks(plan.channels, kDectBlockChannels, [&](int first, int count) {
+    const IOControl::SweepPart part{channels, static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(count)};
+    return Hardware->Sweep16Part(part, kDectSetting, bytes_.data() + 2 * first, plan.step, plan.start);
+  });
+  if (swept != Blocks::Done) return swept;
   // The spread of each channel: its second byte minus its first, modulo 256.
   for (int i = 0; i < plan.channels; ++i)
     values_[i] = static_cast<std::uint8_t>(bytes_[2 * i + 1] - bytes_[2 * i]);
-  return true;
+  return Blocks::Done;
 }
 
 bool MobilThread::ProcessBand(Band band) {
@@ -149,7 +153,8 @@ bool MobilThread::ProcessBand(Band band) {
     if (!Locked([&] { return Hardware->SetFrequency(kBands[band].start); })) return false;
     // A stop during the pause ends the pass; the thread then ends.
     if (!PauseFor(kTuneSettleMs)) return true;
-    if (!SweepBand(band)) return false;
+    const Blocks swept = SweepBand(band);
+    if (swept != Blocks::Done) return swept == Blocks::Stopped;
     std::atomic<std::uint8_t>* alarm = AlarmOf(band);
     if (alarm) alarm->store(0, std::memory_order_relaxed);
     const bool above = Locked([&] { return HoldLevels(*rows, values_.data(), kBands[band].channels); });

@@ -104,6 +104,12 @@ bool ProbeThread::ReadProbe(unsigned settleMs) {
   });
 }
 
+bool ProbeThread::RampVolumeUp(std::uint8_t volume) {
+  const std::vector<std::uint8_t> volumes = IOControl::RampUpVolumes(volume);
+  return LockedInBlocks(static_cast<int>(volumes.size()), 1,
+                        [&](int step, int) { return Hardware->SetVolume(volumes[step]); }) != Blocks::Failed;
+}
+
 template <typename SweepStep, typename ExtraStep>
 void ProbeThread::RunLoop(SweepStep&& sweep, unsigned settleMs, ExtraStep&& extra) {
   ProbePresent.store(true);
@@ -161,10 +167,11 @@ void SonarThread::Body() {
 bool SonarThread::Init() {
   StartCenter = Center.load();
   return Locked([&] {
-    return Hardware->InitSpectrumMode() && Hardware->SetFrequency(StartCenter) && Hardware->InitSpectrumModeB() &&
-           Hardware->SelectIfFilter(kSonarFilter) && LoadProbeSettings() && SetProbeOutputs() &&
-           Hardware->RampVolumeUp(kSonarVolume);
-  });
+           return Hardware->InitSpectrumMode() && Hardware->SetFrequency(StartCenter) &&
+                  Hardware->InitSpectrumModeB() && Hardware->SelectIfFilter(kSonarFilter) && LoadProbeSettings() &&
+                  SetProbeOutputs();
+         }) &&
+         RampVolumeUp(kSonarVolume);
 }
 
 bool SonarThread::Sweep() {
@@ -233,10 +240,10 @@ void VlfSonarThread::Body() {
 bool VlfSonarThread::Init() {
   Hardware->StartTimer();
   const bool ready = Locked([&] {
-    return Hardware->InitSpectrumModeB() && Hardware->SetSwitch26(true) && Hardware->InitLowFrequencyMode() &&
-           LoadProbeSettings() && SetProbeOutputs() && Hardware->RampVolumeUp(kVlfSonarVolume) &&
-           Hardware->SetDds5(Center + kIfOffset);
-  });
+                      return Hardware->InitSpectrumModeB() && Hardware->SetSwitch26(true) &&
+                             Hardware->InitLowFrequencyMode() && LoadProbeSettings() && SetProbeOutputs();
+                    }) &&
+                    RampVolumeUp(kVlfSonarVolume) && Locked([&] { return Hardware->SetDds5(Center + kIfOffset); });
   if (ready && Display) {
     const double mhz = (Center - kHalfWindow) / 1e6;
     const auto text = [](double value) { return platform::FixedToText(value, 2) + " MHz"; };

@@ -51,6 +51,9 @@ class ProbeThread : public IOThreadBase {
   // failed or the probe did not answer (ProbePresent then clear). A pause
   // after the channel selection lets the VLF section's reading settle.
   bool ReadProbe(unsigned settleMs);
+  // The volume ramp up to `volume`, each step under the lock of its own, so
+  // that a stop ends it between steps (true then). False when a step failed.
+  bool RampVolumeUp(std::uint8_t volume);
   // The loop shared by both threads: sweep, probe, `extra` (false ends the
   // thread failed), the supply check every 5 s.
   template <typename SweepStep, typename ExtraStep>

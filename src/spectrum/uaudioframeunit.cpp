@@ -80,6 +80,13 @@ void TUAudioFrame::GivingBackFrames() {
 }
 
 void TUAudioFrame::WindowChanged() {
+  // Only the 10 MHz worker writes the sound's spectrum and waterfall: in the
+  // overview they are cleared without waiting for the wide worker's sweep.
+  if (!NarrowThread) {
+    FftWaterfall->Clear();
+    FftBuffer->Clear();
+    return;
+  }
   std::lock_guard lock(*DeviceLock);
   FftWaterfall->Clear();
   FftBuffer->Clear();

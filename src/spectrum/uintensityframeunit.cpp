@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include <mutex>
 
 #include "src/display/display_std.h"
 #include "src/instrument/buffers_waterfall.h"
@@ -105,8 +104,12 @@ void TUIntensityFrame::FramesBorrowed() {
 
 void TUIntensityFrame::WindowChanged() {
   FitWaterfallColumns();
-  std::lock_guard lock(*DeviceLock);
-  Waterfall->Clear();
+  // The running worker holds DeviceLock through its sweep: it empties the
+  // waterfall before its next row instead, so the window changes at once.
+  if (NarrowThread || WideThread)
+    Waterfall->RequestClear();
+  else
+    Waterfall->Clear();
 }
 
 void TUIntensityFrame::UpdateIntensity() {

@@ -3,6 +3,7 @@
 // window in both bands and at the 5 GHz split, and the split wide sweep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <ostream>
@@ -205,6 +206,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<std::tuple<SplitCase, unsigned>>& info) {
       return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 1 ? "OneByte" : "TwoBytes");
     });
+
+}  // namespace
+}  // namespace withsim
+
+namespace withsim {
+namespace {
+
+class SweepPartsWithSimTest : public InoutWithSimTest, public testing::WithParamInterface<SplitCase> {};
+
+// A two-byte sweep taken in parts of 7 points (the crossing sweep has a part
+// on either side of 5 GHz) reads what the whole sweep reads: the parts tune
+// with the whole sweep's words. Without floor noise the readings of steady
+// carriers depend on the tuning alone.
+TEST_P(SweepPartsWithSimTest, PartsReadWhatTheWholeSweepReads) {
+  const SplitCase& c = GetParam();
+  constexpr double kStep = 1e6;
+  constexpr std::uint8_t kSetting = 8;
+  constexpr int kPartPoints = 7;
+  Load(kOscillatorErrors + "floor_noise = 0 dB\n" + Carrier("c", c.carrier) + Carrier("d", c.carrier + 3.3e6));
+  ASSERT_TRUE(PollLink(io_).linked);
+  ASSERT_TRUE(io_.ReadCalibration());
+  ASSERT_TRUE(io_.InitSpectrumMode());
+
+  Levels whole(2u * c.count), parts(2u * c.count);
+  ASSERT_TRUE(io_.Sweep16(c.count, kSetting, whole.data(), kStep, c.start));
+  for (int first = 0; first < c.count; first += kPartPoints) {
+    const auto n = static_cast<std::uint16_t>(std::min(kPartPoints, c.count - first));
+    const IOControl::SweepPart part{c.count, static_cast<std::uint16_t>(first), n};
+    ASSERT_TRUE(io_.Sweep16Part(part, kSetting, parts.data() + 2 * first, kStep, c.start)) << first;
+  }
+  EXPECT_EQ(parts, whole);
+  EXPECT_EQ(State().high_band, c.highBandAfter);
+}
+
+TEST_F(InoutWithSimTest, ASweepPartBeyondItsSweepIsRefusedWithoutATransfer) {
+  ASSERT_TRUE(PollLink(io_).linked);
+  const auto calls = State().calls;
+  Levels data(40);
+  EXPECT_FALSE(io_.Sweep16Part({10, 5, 6}, 8, data.data(), 1e6, 1e9));
+  EXPECT_FALSE(io_.Sweep16Part({10, 0, 0}, 8, data.data(), 1e6, 1e9));
+  EXPECT_EQ(State().calls, calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, SweepPartsWithSimTest,
+                         testing::Values(SplitCase{"LowBand", 1e9, 300, 1.1e9, 100, 0},
+                                         SplitCase{"Crossing", 4.9003e9, 200, 4.95e9, 50, 1},
+                                         SplitCase{"HighBand", 9e9, 300, 9.1e9, 100, 1}),
+                         [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace withsim

@@ -6,6 +6,7 @@
 #include "src/instrument/buffers_waterfall.h"
 #include "src/instrument/threads.h"
 #include "tests/sim/sim_library.h"
+#include "tests/spectrum_view/held_device_lock.h"
 #include "tests/spectrum_view/view_world_test.h"
 
 namespace spectrumtest {
@@ -70,6 +71,22 @@ TEST_F(AudioViewTest, TheWideModeClearsTheSoundDisplaysAndKeepsThemStill) {
   EXPECT_TRUE(WaitUntil([&] { return FftEmpty() && WaterfallEmpty(); }, 0));
   ASSERT_TRUE(WaitUntil([&] { return view->OverviewBuffer->Get(433 * kBinsPerMHz) > 0; }));
   EXPECT_TRUE(WaitUntil([&] { return FftEmpty() && WaterfallEmpty(); }, 0));
+}
+
+// In the overview a window change returns while the wide worker holds
+// DeviceLock through its sweep: nothing else writes the sound displays.
+TEST_F(AudioViewTest, AnOverviewWindowChangeWaitsForNoSweep) {
+  LoadScene(kRoomBug);
+  SetTuning(433.92, 400);
+  view->Enter();
+  ASSERT_TRUE(view->WideRunning());
+  ASSERT_TRUE(WaitUntil([&] { return view->OverviewBuffer->Get(433 * kBinsPerMHz) > 0; }));
+  HeldDeviceLock sweep;
+  controls_.SetCenter(500);
+  EXPECT_TRUE(FftEmpty());
+  EXPECT_TRUE(WaterfallEmpty());
+  sweep.Release();
+  EXPECT_FALSE(sweep.LetGoByItself());
 }
 
 TEST_F(AudioViewTest, LeavingKeepsTheVolumeWhereItStands) {

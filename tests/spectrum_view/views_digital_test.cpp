@@ -1,11 +1,7 @@
 // The digital view: the activity line and the wide worker's pause while the
 // left button is held.
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <future>
 #include <mutex>
-#include <thread>
 
 #include "platform/core/thread.h"
 #include "src/display/display_std.h"
@@ -13,6 +9,7 @@
 #include "src/instrument/buffers_waterfall.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
+#include "tests/spectrum_view/held_device_lock.h"
 #include "tests/spectrum_view/view_world_test.h"
 #include "tests/support/pump_until.h"
 
@@ -121,24 +118,11 @@ TEST_F(DigitalViewTest, AWindowChangeWaitsForNoSweepAndTheWorkerEmptiesTheHistor
     ASSERT_TRUE(view->NarrowRunning() || view->WideRunning());
     auto& worker = dynamic_cast<MinMaxOutputs&>(
         span > 10 ? static_cast<IOThreadBase&>(*view->WideThread) : static_cast<IOThreadBase&>(*view->NarrowThread));
-    // Another thread holds DeviceLock as a worker does through a two-byte
-    // sweep, which takes seconds on the instrument; it lets go once the
-    // change has returned (or, should the change wait for it, after a
-    // minute, which fails the test).
-    std::promise<void> held, changed;
-    std::atomic<bool> letGo{false};
-    std::thread sweep([&] {
-      std::lock_guard lock(*DeviceLock);
-      held.set_value();
-      changed.get_future().wait_for(std::chrono::minutes(1));
-      letGo.store(true);
-    });
-    held.get_future().wait();
+    HeldDeviceLock sweep;
     controls_.SetCenter(1301);
-    EXPECT_FALSE(letGo.load());
     EXPECT_TRUE(worker.ClearRequest.load());
-    changed.set_value();
-    sweep.join();
+    sweep.Release();
+    EXPECT_FALSE(sweep.LetGoByItself());
     EXPECT_TRUE(WaitUntil([&] { return !worker.ClearRequest.load(); }));
     view->Leave();
   }

@@ -6,6 +6,7 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
 #include "tests/sim/sim_library.h"
+#include "tests/spectrum_view/held_device_lock.h"
 #include "tests/spectrum_view/view_world_test.h"
 #include "tests/support/pump_until.h"
 
@@ -95,6 +96,27 @@ TEST_F(IntensityViewTest, TheWideModeWaterfallShowsAllItsColumns) {
   ASSERT_TRUE(view->WideRunning());
   EXPECT_EQ(view->IntensityDisplay->WaterFirst, 0);
   EXPECT_EQ(view->IntensityDisplay->WaterLast, 0);
+}
+
+// A window change while a worker holds DeviceLock through its sweep returns
+// at once; the running worker empties the waterfall before its next row.
+TEST_F(IntensityViewTest, AWindowChangeWaitsForNoSweepAndTheWorkerEmptiesTheWaterfall) {
+  LoadScene(Carrier(301));
+  for (const double span : {10.0, 400.0}) {
+    SCOPED_TRACE(span);
+    SetTuning(300, span);
+    view->Enter();
+    ASSERT_TRUE(WaitUntil([&] { return WaterfallHasRows(); }));
+    {
+      HeldDeviceLock sweep;
+      controls_.SetCenter(302);
+      EXPECT_TRUE(view->Waterfall->ClearRequested());
+      sweep.Release();
+      EXPECT_FALSE(sweep.LetGoByItself());
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !view->Waterfall->ClearRequested(); }));
+    view->Leave();
+  }
 }
 
 }  // namespace

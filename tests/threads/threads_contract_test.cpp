@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -105,6 +107,58 @@ class SlowToEndThread : public IOThreadBase {
     Levels->SetAt(0, 1.0f);
   }
 };
+
+// Sweeps 10 points in blocks of 3; a stop arrives while the block from
+// `StopAt` runs, and the block from `FailAt` fails.
+class BlocksThread : public IOThreadBase {
+ public:
+  int StopAt = -1;
+  int FailAt = -1;
+  std::vector<std::pair<int, int>> Blocks;  // first point and count of each block run
+  std::optional<IOThreadBase::Blocks> Result;
+
+ protected:
+  void Body() override {
+    Result = LockedInBlocks(10, 3, [&](int first, int count) {
+      Blocks.emplace_back(first, count);
+      if (first == StopAt) Terminate();
+      return first != FailAt;
+    });
+  }
+};
+
+struct BlocksCase {
+  const char* name;
+  int stopAt, failAt;
+  IOThreadBase::Blocks result;
+  std::vector<std::pair<int, int>> blocks;
+  friend void PrintTo(const BlocksCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ThreadBlocks : public ThreadsWithSim, public testing::WithParamInterface<BlocksCase> {};
+
+// A stop that arrives during a block ends the sweep before the next one.
+TEST_P(ThreadBlocks, StopEndsTheSweepAfterTheBlockItArrivedIn) {
+  const BlocksCase& c = GetParam();
+  auto thread = std::make_shared<BlocksThread>();
+  thread->StopAt = c.stopAt;
+  thread->FailAt = c.failAt;
+  Start(thread);
+  ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }, 60000));
+  ASSERT_TRUE(thread->Result.has_value());
+  EXPECT_EQ(*thread->Result, c.result);
+  EXPECT_EQ(thread->Blocks, c.blocks);
+}
+
+using Blocks = IOThreadBase::Blocks;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThreadBlocks,
+    testing::Values(BlocksCase{"Whole", -1, -1, Blocks::Done, {{0, 3}, {3, 3}, {6, 3}, {9, 1}}},
+                    BlocksCase{"StopInTheFirstBlock", 0, -1, Blocks::Stopped, {{0, 3}}},
+                    BlocksCase{"StopInTheSecondBlock", 3, -1, Blocks::Stopped, {{0, 3}, {3, 3}}},
+                    BlocksCase{"StopInTheLastBlock", 9, -1, Blocks::Done, {{0, 3}, {3, 3}, {6, 3}, {9, 1}}},
+                    BlocksCase{"FailedBlock", -1, 3, Blocks::Failed, {{0, 3}, {3, 3}}}),
+    [](const testing::TestParamInfo<BlocksCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ThreadContract, ForcedTimeOutKeepsBuffersAliveUntilTheThreadEnds) {
   auto thread = std::make_shared<SlowToEndThread>();

@@ -279,6 +279,23 @@ TEST_F(LocateThreads, PulseModeFillsTheWaterfall) {
   EXPECT_GT(thread->Buffer->Rows[5][0], 100.0f);  // the peak
 }
 
+// A stop asked before a sonar worker's volume ramp ends the ramp after its
+// first step: the lock is held a step at a time.
+TEST_F(LocateThreads, SonarRampEndsAfterOneStepWhenStopped) {
+  LoadScene(kApproachedCarrier);
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kind);
+    {
+      std::lock_guard lock(*DeviceLock);
+      if (kind == 0) StartSonar(kTransmitter);
+      else StartVlfSonar(1.25e6);
+      running_->Terminate();
+    }
+    EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+    EXPECT_EQ(Sim().volume, 0);
+  }
+}
+
 // Every locating thread ends on the screen's stop in real time, whatever
 // step it is in (the field thread is in its gain search at first).
 TEST_F(LocateThreads, EveryThreadStopsPromptlyInRealTime) {
