@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,13 @@
 //
 // Stop: StopWorkerThread below; the end handler of a thread that ended by
 // itself calls HandleWorkerEnd.
+//
+// Hand-over: a worker holds DeviceLock for one instrument call or one write
+// at a time, and a long sweep in blocks (SweepInBlocks), so that it looks
+// for a stop between them. Level buffers that a screen copies while the
+// worker runs are written under LevelsLock as well (LockedWrite), and the
+// screen copies them under LevelsLock alone: its copy never waits for an
+// instrument call.
 class IOThreadBase;
 
 // How a screen's stop of its worker ended.
@@ -88,6 +96,33 @@ class IOThreadBase : public platform::Thread {
   static decltype(auto) Locked(Step&& step) {
     std::lock_guard lock(*DeviceLock);
     return step();
+  }
+  // Runs `write` into level buffers that screens copy (see Hand-over) while
+  // holding DeviceLock and LevelsLock.
+  template <typename Write>
+  static decltype(auto) LockedWrite(Write&& write) {
+    std::lock_guard device(*DeviceLock);
+    std::lock_guard levels(LevelsLock);
+    return write();
+  }
+
+  // How a sweep in blocks ended.
+  enum class Swept { All, Failed, Stopped };
+  // A sweep taken whole: All when it succeeded, else Failed.
+  static Swept WholeSweep(bool swept) { return swept ? Swept::All : Swept::Failed; }
+  // Sweeps `count` points in blocks of at most `blockPoints`: sweepBlock(first,
+  // n) sweeps points first .. first + n - 1 in its own hold of DeviceLock
+  // (false: failed), and the thread stops before a block when it has been
+  // terminated. The blocks take the same tuning words as one sweep, so an
+  // uninterrupted sweep measures what one sweep of `count` points does.
+  template <typename Block>
+  Swept SweepInBlocks(int count, int blockPoints, Block&& sweepBlock) {
+    for (int first = 0; first < count; first += blockPoints) {
+      if (Terminated()) return Swept::Stopped;
+      const int n = std::min(blockPoints, count - first);
+      if (!Locked([&] { return sweepBlock(first, n); })) return Swept::Failed;
+    }
+    return Swept::All;
   }
   // The supply check, when more than `intervalSeconds` have passed on the
   // instrument's shared stopwatch; false when the supply is too low or the

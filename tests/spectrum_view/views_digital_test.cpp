@@ -1,11 +1,8 @@
 // The digital view: the activity line and the wide worker's pause while the
 // left button is held.
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <future>
+#include <functional>
 #include <mutex>
-#include <thread>
 
 #include "platform/core/thread.h"
 #include "src/display/display_std.h"
@@ -14,6 +11,7 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
 #include "tests/spectrum_view/view_world_test.h"
+#include "tests/support/held_elsewhere.h"
 #include "tests/support/pump_until.h"
 
 namespace spectrumtest {
@@ -121,25 +119,45 @@ TEST_F(DigitalViewTest, AWindowChangeWaitsForNoSweepAndTheWorkerEmptiesTheHistor
     ASSERT_TRUE(view->NarrowRunning() || view->WideRunning());
     auto& worker = dynamic_cast<MinMaxOutputs&>(
         span > 10 ? static_cast<IOThreadBase&>(*view->WideThread) : static_cast<IOThreadBase&>(*view->NarrowThread));
-    // Another thread holds DeviceLock as a worker does through a two-byte
-    // sweep, which takes seconds on the instrument; it lets go once the
-    // change has returned (or, should the change wait for it, after a
-    // minute, which fails the test).
-    std::promise<void> held, changed;
-    std::atomic<bool> letGo{false};
-    std::thread sweep([&] {
-      std::lock_guard lock(*DeviceLock);
-      held.set_value();
-      changed.get_future().wait_for(std::chrono::minutes(1));
-      letGo.store(true);
-    });
-    held.get_future().wait();
-    controls_.SetCenter(1301);
-    EXPECT_FALSE(letGo.load());
-    EXPECT_TRUE(worker.ClearRequest.load());
-    changed.set_value();
-    sweep.join();
+    // Another thread holds DeviceLock as a worker does through a long
+    // instrument call.
+    bool requested = false;
+    EXPECT_TRUE(testsupport::ReturnsWhileHeldElsewhere(*DeviceLock, [&] {
+      controls_.SetCenter(1301);
+      requested = worker.ClearRequest.load();
+    }));
+    EXPECT_TRUE(requested);
     EXPECT_TRUE(WaitUntil([&] { return !worker.ClearRequest.load(); }));
+    view->Leave();
+  }
+}
+
+TEST_F(DigitalViewTest, MouseActionsWaitForNoSweep) {
+  // Carriers above and below the centre, in the narrow window and the overview.
+  LoadScene(Carrier(1302) + "[transmitter below]\nfrequency = 1297 MHz\nlevel = 30 dB\n");
+  const struct {
+    const char* name;
+    bool narrow;
+    std::function<void()> action;
+  } actions[] = {
+      {"right click", true, [&] { view->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); }},
+      {"right click", false, [&] { view->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); }},
+      {"up", true, [&] { PressUpDown(1); }},
+      {"down", false, [&] { PressUpDown(0); }},
+      {"press and release", true, [&] {
+         view->OnRenderWinMouseDown(kLeft, kLeftHeld, 500, 300);
+         view->OnRenderWinMouseUp(kLeft, 0, 500, 300);
+       }},
+  };
+  for (const auto& a : actions) {
+    SCOPED_TRACE(testing::Message() << a.name << (a.narrow ? " narrow" : " wide"));
+    SetTuning(1300, a.narrow ? 10 : 100);
+    view->Enter();
+    ASSERT_TRUE(a.narrow ? WaitForNarrowRowPeak(*view, 0, NarrowPoint(1300, 1302))
+                         : WaitForWideRowPeak(*view, 0, 1302 * kBinsPerMHz));
+    // The copies of the levels take no lock that a worker holds through a
+    // sweep: they are done before the other thread lets go.
+    EXPECT_TRUE(testsupport::ReturnsWhileHeldElsewhere(*DeviceLock, a.action));
     view->Leave();
   }
 }
