@@ -133,8 +133,9 @@ TEST_F(DigitalViewTest, AWindowChangeWaitsForNoSweepAndTheWorkerEmptiesTheHistor
 }
 
 TEST_F(DigitalViewTest, MouseActionsWaitForNoSweep) {
-  // Carriers above and below the centre, in the narrow window and the overview.
-  LoadScene(Carrier(1302) + "[transmitter below]\nfrequency = 1297 MHz\nlevel = 30 dB\n");
+  // Carriers above and (weaker) below the centre, in the narrow window and
+  // the overview.
+  LoadScene(Carrier(1302) + "[transmitter below]\nfrequency = 1297 MHz\nlevel = 20 dB\n");
   const struct {
     const char* name;
     bool narrow;
