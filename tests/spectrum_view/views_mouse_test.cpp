@@ -1,6 +1,5 @@
-// The mouse of the views beside the spectrum view: the up/down frame's
-// steps to the next peak, and the narrow drag of the views whose levels are
-// DigitalBuffers.
+// The mouse of every analyzer view: the up/down frame's steps to the next
+// peak, and the narrow drag of the views whose levels are DigitalBuffers.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -16,25 +15,26 @@ namespace {
 constexpr double kWideTolerance = 0.1;     // two bins
 constexpr double kNarrowTolerance = 0.03;  // three points
 
-class OtherViewsTest : public ViewWorldTest {
+class ViewsMouseTest : public ViewWorldTest {
  public:
-  using Maker = AnalyzerView& (OtherViewsTest::*)();
+  using Maker = AnalyzerView& (ViewsMouseTest::*)();
   template <class View>
   AnalyzerView& Make() {
     return AddView<View>();
   }
+  AnalyzerView& Spectrum() { return *view_; }
 };
 
 struct ViewCase {
   const char* name;
-  OtherViewsTest::Maker make;
+  ViewsMouseTest::Maker make;
 };
 
 void PrintTo(const ViewCase& value, std::ostream* out) { *out << value.name; }
 
 std::string CaseName(const testing::TestParamInfo<ViewCase>& info) { return info.param.name; }
 
-class UpDownInView : public OtherViewsTest, public testing::WithParamInterface<ViewCase> {};
+class UpDownInView : public ViewsMouseTest, public testing::WithParamInterface<ViewCase> {};
 
 TEST_P(UpDownInView, StepsToTheNextCarrierAboveAndBelow) {
   AnalyzerView& view = (this->*GetParam().make)();
@@ -64,11 +64,12 @@ TEST_P(UpDownInView, StepsToTheNextCarrierAboveAndBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, UpDownInView,
-                         testing::Values(ViewCase{"Audio", &OtherViewsTest::Make<TUAudioFrame>},
-                                         ViewCase{"Intensity", &OtherViewsTest::Make<TUIntensityFrame>},
-                                         ViewCase{"Digital", &OtherViewsTest::Make<TUDigitalFrame>},
-                                         ViewCase{"Diff", &OtherViewsTest::Make<TUDiffFrame>},
-                                         ViewCase{"MaxHold", &OtherViewsTest::Make<TUMaxHoldFrame>}),
+                         testing::Values(ViewCase{"Spectrum", &ViewsMouseTest::Spectrum},
+                                         ViewCase{"Audio", &ViewsMouseTest::Make<TUAudioFrame>},
+                                         ViewCase{"Intensity", &ViewsMouseTest::Make<TUIntensityFrame>},
+                                         ViewCase{"Digital", &ViewsMouseTest::Make<TUDigitalFrame>},
+                                         ViewCase{"Diff", &ViewsMouseTest::Make<TUDiffFrame>},
+                                         ViewCase{"MaxHold", &ViewsMouseTest::Make<TUMaxHoldFrame>}),
                          CaseName);
 
 // The point of the highest level in row 0 of `levels` within from..to.
@@ -77,7 +78,7 @@ int RowPeak(const DigitalBuffer& levels, int from, int to) {
   return static_cast<int>(std::max_element(row + from, row + to) - row);
 }
 
-class NarrowDragInView : public OtherViewsTest, public testing::WithParamInterface<ViewCase> {};
+class NarrowDragInView : public ViewsMouseTest, public testing::WithParamInterface<ViewCase> {};
 
 TEST_P(NarrowDragInView, TheDragShowsACopyOfTheLevelsAndTheReleaseRetunes) {
   auto& view = dynamic_cast<LevelsView<DigitalBuffer>&>((this->*GetParam().make)());
@@ -111,9 +112,9 @@ TEST_P(NarrowDragInView, TheDragShowsACopyOfTheLevelsAndTheReleaseRetunes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, NarrowDragInView,
-                         testing::Values(ViewCase{"Digital", &OtherViewsTest::Make<TUDigitalFrame>},
-                                         ViewCase{"Diff", &OtherViewsTest::Make<TUDiffFrame>},
-                                         ViewCase{"MaxHold", &OtherViewsTest::Make<TUMaxHoldFrame>}),
+                         testing::Values(ViewCase{"Digital", &ViewsMouseTest::Make<TUDigitalFrame>},
+                                         ViewCase{"Diff", &ViewsMouseTest::Make<TUDiffFrame>},
+                                         ViewCase{"MaxHold", &ViewsMouseTest::Make<TUMaxHoldFrame>}),
                          CaseName);
 
 }  // namespace
