@@ -62,9 +62,11 @@ bool IOControl::SplitSweep(std::uint16_t count, std::uint8_t setting, std::uint8
   // The sweep crosses 5 GHz: the points below the edge in the low band, the
   // rest from exactly 5 GHz in the high band.
   const auto belowEdge = static_cast<std::uint32_t>(std::trunc((kBandEdge - start) / step));
-  const auto low = static_cast<std::uint16_t>(belowEdge > firstPoint ? std::min<std::uint32_t>(belowEdge - firstPoint, count) : 0);
+  const auto low = static_cast<std::uint16_t>(
+      belowEdge > firstPoint ? std::min<std::uint32_t>(belowEdge - firstPoint, count) : 0);
   if (low > 0) {
-    if (!SelectBandFor(start) || !OscillatorSweep(low, setting, data, lowStart, lowStep, bytesPerPoint, firstPoint)) {
+    if (!SelectBandFor(start) ||
+        !OscillatorSweep(low, setting, data, lowStart, lowStep, bytesPerPoint, firstPoint)) {
       return false;
     }
   }
