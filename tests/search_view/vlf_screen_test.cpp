@@ -100,6 +100,7 @@ TEST_F(VlfScreenTest, AnotherAutodetectPressWaitsForNoRecording) {
   ASSERT_TRUE(testsupport::PumpUntil([&] { return screen_->SweepThread->SearchCount.load() >= 1; }, 60000));
   const NormalBuffer& spectrum = *screen_->FFTBuffer;
   ASSERT_TRUE(testsupport::PumpUntil([&] { return Loudest(spectrum) > 0.0f; }, 60000));
+  const int searches = screen_->SweepThread->SearchCount.load();
   // The worker holds DeviceLock through each play-and-record; the press
   // empties the sound displays without it.
   float loudest = -1;
@@ -109,7 +110,7 @@ TEST_F(VlfScreenTest, AnotherAutodetectPressWaitsForNoRecording) {
   }));
   EXPECT_EQ(loudest, 0.0f);
   EXPECT_EQ(screen_->SpectrumDisplay->Commands->Count(), 3);
-  const int searches = screen_->SweepThread->SearchCount.load();
+  // The press asked for another search.
   EXPECT_TRUE(testsupport::PumpUntil([&] { return screen_->SweepThread->SearchCount.load() > searches; }, 60000));
   EXPECT_FALSE(screen_->SweepThread->Failed);
 }
