@@ -232,6 +232,7 @@ void Instrument::FillState(SimState* s) const {
   s->serial_line = port_.SerialLine();
   s->plays = plays_;
   s->calls = static_cast<uint32_t>(calls_);
+  s->sweep_points = static_cast<uint32_t>(sweep_points_);
 }
 
 }  // namespace sim

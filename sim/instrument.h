@@ -100,6 +100,7 @@ class Instrument {
   double wait_ = 0;
   uint64_t calls_ = 0;
   uint64_t sweeps_ = 0;
+  uint64_t sweep_points_ = 0;
   uint32_t plays_ = 0;
   bool gone_ = false;  // latched once the device was unplugged by a fault
 };

@@ -193,6 +193,7 @@ void Instrument::ExecuteSweep(const PicPacket& packet) {
     out[2 * i + 1] = std::max(low, high);
   }
   Reply(out.data(), out.size());
+  sweep_points_ += count;
   wait_ += clock_.Spend(point_seconds * count);
 }
 

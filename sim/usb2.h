@@ -107,6 +107,7 @@ typedef struct SimState {
   uint8_t serial_line;         // port 0 bit 1
   uint32_t plays;              // play-and-record commands served
   uint32_t calls;              // entry point calls so far
+  uint32_t sweep_points;       // points answered by sweep commands (12, 20, 23, 29, 30) so far
 } SimState;
 
 USB2_EXPORT void SimGetState(SimState* state);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/core/critical_section.h"
 
@@ -11,6 +12,12 @@
 // Held by worker threads around every instrument call and every write into
 // a shared measurement buffer. Created and freed by the main window.
 extern platform::CriticalSection* DeviceLock;
+
+// Held for each write into the level buffers that a screen copies while its
+// worker runs (the analyzer views' narrow levels and overview) and for each
+// such copy, and never around an instrument call: a copy waits for a write
+// at most, never for a sweep. A worker takes it inside DeviceLock.
+extern std::mutex LevelsLock;
 
 // Set only by a successful link-up; cleared by any failed hardware step or
 // thread error. The next idle pass ends the program when it is clear.

@@ -74,17 +74,12 @@ class IOControl : public PicBase {
   using PicBase::Sweep;
   // count points from start in steps of step, one (Sweep) or two (Sweep16)
   // bytes a point into data, split at 5 GHz. Negative frequencies refused.
-  bool Sweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start);
-  bool Sweep16(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start);
-  // Points `part.First` .. `part.First + part.Count - 1` of the two-byte sweep
-  // of `part.Total` points, into data from its start: the same bands and
-  // tuning words as the whole sweep, so its parts read what it reads.
-  struct SweepPart {
-    std::uint16_t Total;
-    std::uint16_t First;
-    std::uint16_t Count;
-  };
-  bool Sweep16Part(SweepPart part, std::uint8_t setting, std::uint8_t* data, double step, double start);
+  // From `firstPoint` on: the count points from point firstPoint of that
+  // sweep, on the same tuning words and bands as in the sweep as a whole.
+  bool Sweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start,
+             std::uint32_t firstPoint = 0);
+  bool Sweep16(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start,
+               std::uint32_t firstPoint = 0);
   // DDS 1 for the front end's oscillator at f; lets the message queue run.
   bool TuneOscillator(double clock, double frequency);
   bool TuneOscillatorLow();
@@ -144,10 +139,10 @@ class IOControl : public PicBase {
 
  private:
   bool WriteRegisters(std::uint8_t address, std::uint8_t first, std::uint8_t second);
-  bool SplitSweep(SweepPart part, std::uint8_t setting, std::uint8_t* data, double step, double start,
-                  unsigned bytesPerPoint);
+  bool SplitSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start,
+                  unsigned bytesPerPoint, std::uint32_t firstPoint);
   bool OscillatorSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double oscillatorStart,
-                       double oscillatorStep, unsigned bytesPerPoint, std::uint16_t skip);
+                       double oscillatorStep, unsigned bytesPerPoint, std::uint32_t firstPoint);
   bool ReadAnalogByte(std::uint8_t selection, std::uint8_t& byte);
   bool WriteProbeByte(std::uint8_t address, std::uint8_t value, bool& probeOk);
   bool PulseControlBit(std::uint8_t bit, bool& probeOk);

@@ -34,18 +34,17 @@ bool IOControl::SetFrequency(double frequency) {
 
 bool IOControl::OscillatorSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data,
                                 double oscillatorStart, double oscillatorStep, unsigned bytesPerPoint,
-                                std::uint16_t skip) {
-  return bytesPerPoint == 1 ? SweepPll(count, setting, oscillatorStart, oscillatorStep, data, skip)
-                            : SweepPll16(count, setting, oscillatorStart, oscillatorStep, data, skip);
+                                std::uint32_t firstPoint) {
+  return bytesPerPoint == 1 ? SweepPll(count, setting, oscillatorStart, oscillatorStep, data, firstPoint)
+                            : SweepPll16(count, setting, oscillatorStart, oscillatorStep, data, firstPoint);
 }
 
-bool IOControl::SplitSweep(SweepPart part, std::uint8_t setting, std::uint8_t* data, double step, double start,
-                           unsigned bytesPerPoint) {
-  if (part.Count == 0 || part.First + part.Count > part.Total || data == nullptr || !(start >= 0) ||
-      !(step >= 0))
-    return false;
+bool IOControl::SplitSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step,
+                           double start, unsigned bytesPerPoint, std::uint32_t firstPoint) {
+  if (count == 0 || data == nullptr || !(start >= 0) || !(step >= 0)) return false;
   if (bytesPerPoint == 2 && setting < kLowestTwoByteSetting) return false;
-  const double end = start + part.Total * step;
+  // One step past the last point swept here.
+  const double end = start + (static_cast<double>(firstPoint) + count) * step;
   SetHighBand(start > kBandEdge ? 1 : 0, false);
 
   const double lowStart = (start + kIntermediateOffset) / kLowBandDivider;
@@ -53,43 +52,39 @@ bool IOControl::SplitSweep(SweepPart part, std::uint8_t setting, std::uint8_t* d
   const double highStep = step / kHighBandDivider;
   if (end <= kBandEdge) {
     return SelectBandFor(start) &&
-           OscillatorSweep(part.Count, setting, data, lowStart, lowStep, bytesPerPoint, part.First);
+           OscillatorSweep(count, setting, data, lowStart, lowStep, bytesPerPoint, firstPoint);
   }
   if (start > kBandEdge) {
     const double highStart = (start + kIntermediateOffset) / kHighBandDivider;
     return SelectBandFor(start) &&
-           OscillatorSweep(part.Count, setting, data, highStart, highStep, bytesPerPoint, part.First);
+           OscillatorSweep(count, setting, data, highStart, highStep, bytesPerPoint, firstPoint);
   }
-  // The sweep crosses 5 GHz: the low part up to the edge, then the rest from
-  // exactly 5 GHz in the high band.
-  const int low = static_cast<int>(std::trunc((kBandEdge - start) / step));
-  const int first = part.First, last = part.First + part.Count;
-  if (first < low) {
-    const auto lowCount = static_cast<std::uint16_t>(std::min(last, low) - first);
+  // The sweep crosses 5 GHz: the points below the edge in the low band, the
+  // rest from exactly 5 GHz in the high band.
+  const auto belowEdge = static_cast<std::uint32_t>(std::trunc((kBandEdge - start) / step));
+  const auto low = static_cast<std::uint16_t>(
+      belowEdge > firstPoint ? std::min<std::uint32_t>(belowEdge - firstPoint, count) : 0);
+  if (low > 0) {
     if (!SelectBandFor(start) ||
-        !OscillatorSweep(lowCount, setting, data, lowStart, lowStep, bytesPerPoint, part.First)) {
+        !OscillatorSweep(low, setting, data, lowStart, lowStep, bytesPerPoint, firstPoint)) {
       return false;
     }
   }
-  const int highFirst = std::max(first, low);
-  if (highFirst >= last) return true;
   if (!SelectBandFor(end)) return false;
-  return OscillatorSweep(static_cast<std::uint16_t>(last - highFirst), setting,
-                         data + static_cast<std::size_t>(highFirst - first) * bytesPerPoint,
-                         kHighBandOscillatorStart, highStep, bytesPerPoint, static_cast<std::uint16_t>(highFirst - low));
+  const auto remaining = static_cast<std::uint16_t>(count - low);
+  if (remaining == 0) return true;
+  return OscillatorSweep(remaining, setting, data + static_cast<std::size_t>(low) * bytesPerPoint,
+                         kHighBandOscillatorStart, highStep, bytesPerPoint, firstPoint + low - belowEdge);
 }
 
-bool IOControl::Sweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start) {
-  return SplitSweep({count, 0, count}, setting, data, step, start, 1);
+bool IOControl::Sweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start,
+                      std::uint32_t firstPoint) {
+  return SplitSweep(count, setting, data, step, start, 1, firstPoint);
 }
 
 bool IOControl::Sweep16(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step,
-                        double start) {
-  return SplitSweep({count, 0, count}, setting, data, step, start, 2);
-}
-
-bool IOControl::Sweep16Part(SweepPart part, std::uint8_t setting, std::uint8_t* data, double step, double start) {
-  return SplitSweep(part, setting, data, step, start, 2);
+                        double start, std::uint32_t firstPoint) {
+  return SplitSweep(count, setting, data, step, start, 2, firstPoint);
 }
 
 bool IOControl::TuneOscillator(double clock, double frequency) {

@@ -71,21 +71,23 @@ class PicBase : public USB2Base {
   // words of (clock + DdsClockCorrection) / 2^28 Hz, truncated; `end` gets
   // the frequency one step past the last point. Replies count bytes (two per
   // point for SweepWide16, whose first setting byte must be at least 4).
+  //
+  // `firstPoint` sweeps the count points from point firstPoint of the sweep
+  // from `start` on: its start word is the start word + firstPoint x the step
+  // word, so a sweep taken in parts meets the very words of one sweep.
   bool Sweep(std::uint8_t count, std::uint8_t firstSetting, double start, double step, double clock,
              std::uint8_t secondSetting, double& end, std::uint8_t* reply);
   bool SweepWide(std::uint16_t count, std::uint8_t firstSetting, double start, double step, double clock,
                  std::uint8_t secondSetting, double& end, std::uint8_t* reply);
   bool SweepWide16(std::uint16_t count, std::uint8_t firstSetting, double start, double step, double clock,
-                   std::uint8_t secondSetting, double& end, std::uint8_t* reply);
+                   std::uint8_t secondSetting, double& end, std::uint8_t* reply, std::uint32_t firstPoint = 0);
   // Sweeps of the local oscillator with 32-bit words over the corrected
   // 400 MHz reference (commands 23, 29); SweepPll16 replies two bytes per
-  // point and needs a setting byte of at least 4. A `skip` above 0 sweeps
-  // from point `skip` of the sweep from `start` with that sweep's words: a
-  // sweep taken in parts tunes as the whole sweep does.
+  // point and needs a setting byte of at least 4. `firstPoint` as above.
   bool SweepPll(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply,
-                std::uint16_t skip = 0);
+                std::uint32_t firstPoint = 0);
   bool SweepPll16(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply,
-                  std::uint16_t skip = 0);
+                  std::uint32_t firstPoint = 0);
 
   // Tuning words. Negative frequencies and words that do not fit are
   // refused without a transfer.
@@ -174,7 +176,8 @@ class PicBase : public USB2Base {
   bool ReadSoundSamples(int input, std::uint16_t* samples, std::uint32_t count, std::uint8_t first,
                         std::uint8_t last);
   bool DdsSweep(std::uint8_t command, std::uint16_t count, std::uint8_t firstSetting, double start, double step,
-                double clock, std::uint8_t secondSetting, double& end, std::uint8_t* reply, std::uint32_t replySize);
+                double clock, std::uint8_t secondSetting, double& end, std::uint8_t* reply, std::uint32_t replySize,
+                std::uint32_t firstPoint = 0);
   bool PllSweep(std::uint8_t command, std::uint16_t count, std::uint8_t setting, double start, double step,
-                std::uint8_t* reply, std::uint32_t replySize, std::uint16_t skip);
+                std::uint8_t* reply, std::uint32_t replySize, std::uint32_t firstPoint = 0);
 };

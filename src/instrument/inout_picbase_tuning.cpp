@@ -29,16 +29,16 @@ std::optional<std::uint32_t> TuningWord(double frequency, double unit, int bits)
   return static_cast<std::uint32_t>(word);
 }
 
-// The word of point `skip` of a sweep from `start` in steps of `step`: what
-// the instrument counts to, so a sweep taken in parts tunes as one sweep does.
-std::optional<std::uint32_t> SkippedWord(std::uint32_t start, std::uint32_t step, std::uint16_t skip, int bits) {
-  const std::uint64_t word = start + std::uint64_t{step} * skip;
-  if (word >= (std::uint64_t{1} << bits)) return std::nullopt;
-  return static_cast<std::uint32_t>(word);
-}
-
 std::optional<std::uint32_t> PllWord(double frequency, double reference) {
   return TuningWord(frequency, reference / kPllWordSteps, kPllWordBits);
+}
+
+// The word of point `point` of a sweep from `start` in steps of `step`, when
+// it is a whole number of `bits` bits.
+std::optional<std::uint32_t> PointWord(std::uint32_t start, std::uint32_t step, std::uint32_t point, int bits) {
+  const std::uint64_t word = start + std::uint64_t{step} * point;
+  if (word >= (std::uint64_t{1} << bits)) return std::nullopt;
+  return static_cast<std::uint32_t>(word);
 }
 
 void PutBigEndian(std::uint8_t* at, std::uint32_t value, int bytes) {
@@ -93,12 +93,14 @@ bool PicBase::SetFrequency32(double frequency) {
 
 bool PicBase::DdsSweep(std::uint8_t command, std::uint16_t count, std::uint8_t firstSetting, double start,
                        double step, double clock, std::uint8_t secondSetting, double& end, std::uint8_t* reply,
-                       std::uint32_t replySize) {
+                       std::uint32_t replySize, std::uint32_t firstPoint) {
   if (count == 0 || reply == nullptr) return false;
   const double unit = (clock + DdsClockCorrection) / kDdsWordSteps;
-  const auto startWord = TuningWord(start, unit, kDdsWordBits);
   const auto stepWord = TuningWord(step, unit, kDdsStepFieldBits);
-  if (!startWord || !stepWord) return false;
+  const auto sweepStart = TuningWord(start, unit, kDdsWordBits);
+  if (!sweepStart || !stepWord) return false;
+  const auto startWord = PointWord(*sweepStart, *stepWord, firstPoint, kDdsWordBits);
+  if (!startWord) return false;
 
   std::uint8_t packet[12] = {command};
   PutBigEndian(packet + 1, *startWord, 4);
@@ -131,19 +133,20 @@ bool PicBase::SweepWide(std::uint16_t count, std::uint8_t firstSetting, double s
 }
 
 bool PicBase::SweepWide16(std::uint16_t count, std::uint8_t firstSetting, double start, double step, double clock,
-                          std::uint8_t secondSetting, double& end, std::uint8_t* reply) {
+                          std::uint8_t secondSetting, double& end, std::uint8_t* reply, std::uint32_t firstPoint) {
   if (firstSetting < kLowestTwoByteSetting) return false;
-  return DdsSweep(30, count, firstSetting, start, step, clock, secondSetting, end, reply, 2u * count);
+  return DdsSweep(30, count, firstSetting, start, step, clock, secondSetting, end, reply, 2u * count, firstPoint);
 }
 
 bool PicBase::PllSweep(std::uint8_t command, std::uint16_t count, std::uint8_t setting, double start, double step,
-                       std::uint8_t* reply, std::uint32_t replySize, std::uint16_t skip) {
+                       std::uint8_t* reply, std::uint32_t replySize, std::uint32_t firstPoint) {
   if (count == 0 || reply == nullptr) return false;
   const double reference = kPllReference + ReferenceCorrection;
+  const auto sweepStart = PllWord(start, reference);
   const auto stepWord = PllWord(step, reference);
-  auto startWord = PllWord(start, reference);
-  if (startWord && stepWord) startWord = SkippedWord(*startWord, *stepWord, skip, kPllWordBits);
-  if (!startWord || !stepWord) return false;
+  if (!sweepStart || !stepWord) return false;
+  const auto startWord = PointWord(*sweepStart, *stepWord, firstPoint, kPllWordBits);
+  if (!startWord) return false;
 
   std::uint8_t packet[12] = {command};
   PutBigEndian(packet + 1, *startWord, 4);
@@ -154,12 +157,12 @@ bool PicBase::PllSweep(std::uint8_t command, std::uint16_t count, std::uint8_t s
 }
 
 bool PicBase::SweepPll(std::uint16_t count, std::uint8_t setting, double start, double step, std::uint8_t* reply,
-                       std::uint16_t skip) {
-  return PllSweep(23, count, setting, start, step, reply, count, skip);
+                       std::uint32_t firstPoint) {
+  return PllSweep(23, count, setting, start, step, reply, count, firstPoint);
 }
 
 bool PicBase::SweepPll16(std::uint16_t count, std::uint8_t setting, double start, double step,
-                         std::uint8_t* reply, std::uint16_t skip) {
+                         std::uint8_t* reply, std::uint32_t firstPoint) {
   if (setting < kLowestTwoByteSetting) return false;
-  return PllSweep(29, count, setting, start, step, reply, 2u * count, skip);
+  return PllSweep(29, count, setting, start, step, reply, 2u * count, firstPoint);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -38,10 +39,14 @@
 // its requests at the gate between its steps and applies them outside it.
 //
 // Stop: StopWorkerThread below; the end handler of a thread that ended by
-// itself calls HandleWorkerEnd. A worker holds DeviceLock only around its
-// instrument calls and short buffer hand-overs; a long sweep is taken in
-// blocks (LockedInBlocks), so the lock is free and the stop is seen between
-// them.
+// itself calls HandleWorkerEnd.
+//
+// Hand-over: a worker holds DeviceLock for one instrument call or one write
+// at a time, and a long sweep in blocks (SweepInBlocks), so that it looks
+// for a stop between them. Level buffers that a screen copies while the
+// worker runs are written under LevelsLock as well (LockedWrite), and the
+// screen copies them under LevelsLock alone: its copy never waits for an
+// instrument call.
 class IOThreadBase;
 
 // How a screen's stop of its worker ended.
@@ -73,8 +78,8 @@ class IOThreadBase : public platform::Thread {
   // The min/max threads pause while it is false.
   std::atomic<bool> Running{true};
 
-  // How a sweep in blocks (LockedInBlocks) ended.
-  enum class Blocks { Done, Failed, Stopped };
+  // How a sweep in blocks (SweepInBlocks) ended.
+  enum class Swept { All, Failed, Stopped };
 
  protected:
   // The thread's work. Execute runs it and sets DoneEvent afterwards,
@@ -95,6 +100,31 @@ class IOThreadBase : public platform::Thread {
     std::lock_guard lock(*DeviceLock);
     return step();
   }
+  // Runs `write` into level buffers that screens copy (see Hand-over) while
+  // holding DeviceLock and LevelsLock.
+  template <typename Write>
+  static decltype(auto) LockedWrite(Write&& write) {
+    std::lock_guard device(*DeviceLock);
+    std::lock_guard levels(LevelsLock);
+    return write();
+  }
+
+  // A sweep taken whole: All when it succeeded, else Failed.
+  static Swept WholeSweep(bool swept) { return swept ? Swept::All : Swept::Failed; }
+  // Sweeps `count` points in blocks of at most `blockPoints`: sweepBlock(first,
+  // n) sweeps points first .. first + n - 1 in its own hold of DeviceLock
+  // (false: failed), and the thread stops before a block when it has been
+  // terminated. The blocks take the same tuning words as one sweep, so an
+  // uninterrupted sweep measures what one sweep of `count` points does.
+  template <typename Block>
+  Swept SweepInBlocks(int count, int blockPoints, Block&& sweepBlock) {
+    for (int first = 0; first < count; first += blockPoints) {
+      if (Terminated()) return Swept::Stopped;
+      const int n = std::min(blockPoints, count - first);
+      if (!Locked([&] { return sweepBlock(first, n); })) return Swept::Failed;
+    }
+    return Swept::All;
+  }
   // The supply check, when more than `intervalSeconds` have passed on the
   // instrument's shared stopwatch; false when the supply is too low or the
   // check failed.
@@ -104,19 +134,6 @@ class IOThreadBase : public platform::Thread {
   bool WaitWhilePaused();
   // Sleeps `milliseconds` in short turns; false when terminated meanwhile.
   bool PauseFor(unsigned milliseconds);
-
-  // Runs `block(first, count)` under DeviceLock for the blocks of at most
-  // `blockPoints` of `total` points, releasing the lock between them; Stopped
-  // when the thread was terminated before the last block.
-  template <typename Block>
-  Blocks LockedInBlocks(int total, int blockPoints, Block&& block) {
-    for (int first = 0; first < total; first += blockPoints) {
-      if (first > 0 && Terminated()) return Blocks::Stopped;
-      const int count = total - first < blockPoints ? total - first : blockPoints;
-      if (!Locked([&] { return block(first, count); })) return Blocks::Failed;
-    }
-    return Blocks::Done;
-  }
 
  private:
   friend WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t timeoutMs);

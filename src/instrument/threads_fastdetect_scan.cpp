@@ -72,6 +72,18 @@ bool FastDetectScanThread::Step(std::atomic<std::uint32_t>& counter, std::uint32
   return true;
 }
 
+bool FastDetectScanThread::SweepStage(std::atomic<std::uint32_t>& counter, int points, double step, double start,
+                                      std::uint8_t* levels) {
+  const Swept swept = SweepInBlocks(points, kBlockPoints, [&](int first, int n) {
+    return Hardware->Sweep(static_cast<std::uint16_t>(n), kSweepSetting, levels + first, step, start,
+                           static_cast<std::uint32_t>(first));
+  });
+  if (swept == Swept::Failed) SetError("FastDetectScanThread: instrument step");
+  if (swept != Swept::All) return false;
+  counter.fetch_add(1);
+  return true;
+}
+
 bool FastDetectScanThread::SupplyChecked() {
   if (CheckSupplyWhenDue(kSupplyIntervalSeconds)) return true;
   SetError("FastDetectScanThread: supply");
@@ -107,7 +119,7 @@ bool FastDetectScanThread::SweepCoarse() {
   if (!Step(Progress1, 1, [] { return Hardware->SelectChannel(0); }) ||
       !Step(Progress1, 1, [] { return Hardware->SetFrequency(0); }) ||
       !Step(Progress1, 1, [] { return Hardware->SelectIfFilter(0); }) ||
-      !Step(Progress1, 1, [&] { return Hardware->Sweep(kCoarsePoints, kSweepSetting, levels, kCoarseStepHz, 0); })) {
+      !SweepStage(Progress1, kCoarsePoints, kCoarseStepHz, 0, levels)) {
     return false;
   }
   ActivateVoiceControl();
@@ -132,7 +144,7 @@ bool FastDetectScanThread::SweepMiddle() {
     if (n % 2 == 0) ActivateVoiceControl();
     SetStageText("Fast Detect Stufe-3-" + std::to_string(n));
     const double start = n * kMiddleSegmentHz;
-    if (!Step(Progress2, 1, [&] { return Hardware->Sweep(kCoarsePoints, kSweepSetting, levels, kMiddleStepHz, start); }) ||
+    if (!SweepStage(Progress2, kCoarsePoints, kMiddleStepHz, start, levels) ||
         !Spread(levels, kCoarsePoints, kMiddleSpread, n * kSegmentBins - kMiddleSpread / 2)) {
       return false;
     }
@@ -152,7 +164,7 @@ bool FastDetectScanThread::SweepFine() {
     if (n % 2 == 0) ActivateVoiceControl();
     SetStageText("Fast Detect Stufe-4-" + std::to_string(n));
     const double start = n * kFineSegmentHz;
-    if (!Step(Progress3, 1, [&] { return Hardware->Sweep(kFinePoints, kSweepSetting, levels, kFineStepHz, start); }) ||
+    if (!SweepStage(Progress3, kFinePoints, kFineStepHz, start, levels) ||
         !Spread(levels, kFinePoints, 1, n * kFinePoints)) {
       return false;
     }

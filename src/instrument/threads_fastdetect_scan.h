@@ -25,14 +25,17 @@ class WorkerDisplay;
 //
 // The constructor (screen's thread) stores the alert chirp in sound bank 0;
 // the scan plays it now and then through the sound module's command 142 as
-// the sign that a scan runs. Buffers and the display are written in short
-// holds of DeviceLock; a stop request is honoured after every bin written.
+// the sign that a scan runs. The sweeps run in blocks and buffers and the
+// display are written in short holds of DeviceLock; a stop request is
+// honoured between the blocks and after every bin written.
 class FastDetectScanThread : public IOThreadBase {
  public:
   static constexpr int kCoarsePoints = 3000;
   static constexpr int kFinePoints = 10000;
   static constexpr int kMiddleSegments = 10;
   static constexpr int kFineSegments = 30;
+  // Points of one block of a stage's sweep: 150 ms of the instrument's time.
+  static constexpr int kBlockPoints = 1000;
   static constexpr std::uint32_t kProgress1Total = 10;
   static constexpr std::uint32_t kProgress2Total = 20;
   static constexpr std::uint32_t kProgress3Total = 37;
@@ -76,6 +79,11 @@ class FastDetectScanThread : public IOThreadBase {
   void Evaluate(const fastdetect::StageRows& stage, std::atomic<std::uint32_t>& counter,
                 const std::array<bool, fastdetect::kEvaluationSteps>& voiceBefore,
                 const std::array<std::uint32_t, fastdetect::kEvaluationSteps>& progress);
+  // Sweeps `points` points from `start` into `levels` in blocks, each in its
+  // own hold of DeviceLock, and raises the counter; false when a stop came
+  // between the blocks or the sweep failed (the thread then marked failed).
+  bool SweepStage(std::atomic<std::uint32_t>& counter, int points, double step, double start,
+                  std::uint8_t* levels);
   // Runs an instrument call under DeviceLock and raises the counter; a
   // failure marks the thread failed.
   template <typename Call>

@@ -176,12 +176,12 @@ bool DigFieldLocateThread::Measure() {
 }
 
 bool DigFieldLocateThread::MeasureDigital() {
-  const Blocks swept = LockedInBlocks(kPoints, kBlockPoints, [&](int first, int count) {
-    const IOControl::SweepPart part{kPoints, static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(count)};
-    return Hardware->Sweep16Part(part, kTwoByteSetting, pairs_.data() + 2 * first, kStep, Center - kHalfSpan);
+  const Swept swept = SweepInBlocks(kPoints, kBlockPoints, [&](int first, int count) {
+    return Hardware->Sweep16(static_cast<std::uint16_t>(count), kTwoByteSetting, pairs_.data() + 2 * first, kStep,
+                             Center - kHalfSpan, static_cast<std::uint32_t>(first));
   });
   // A stop between the blocks leaves the pass unfinished: nothing is shown.
-  if (swept != Blocks::Done) return swept == Blocks::Stopped;
+  if (swept != Swept::All) return swept == Swept::Stopped;
   DigitalRows rows;
   const int level = Evaluate(pairs_.data(), rows);
   Level.store(PushHistory(level));

@@ -24,6 +24,11 @@ struct MinMaxOutputs {
   std::atomic<bool> ClearRequest{false};
 };
 
+// The min/max threads sweep in blocks of this many points (two bytes each):
+// a dwell of up to 20 x 0.25 ms a point makes a block of at most 125 ms,
+// which is what a stop or a copy of the levels waits at most.
+inline constexpr int kMinMaxBlockPoints = 25;
+
 // Empties the history of `outputs` when its screen asked for it. The caller
 // holds DeviceLock.
 void TakeClearRequest(MinMaxOutputs& outputs);

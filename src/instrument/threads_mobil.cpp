@@ -126,24 +126,24 @@ void MobilThread::UpdateLevelBuffers() {
   });
 }
 
-MobilThread::Blocks MobilThread::SweepBand(Band band) {
+MobilThread::Swept MobilThread::SweepBand(Band band) {
   const BandPlan& plan = kBands[band];
   const auto channels = static_cast<std::uint16_t>(plan.channels);
   if (band != kDect) {
     if (!Locked([&] { return Hardware->Sweep(channels, kBandSetting, bytes_.data(), plan.step, plan.start); }))
-      return Blocks::Failed;
+      return Swept::Failed;
     std::copy_n(bytes_.begin(), plan.channels, values_.begin());
-    return Blocks::Done;
+    return Swept::All;
   }
-  const Blocks swept = LockedInBlocks(plan.channels, kDectBlockChannels, [&](int first, int count) {
-    const IOControl::SweepPart part{channels, static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(count)};
-    return Hardware->Sweep16Part(part, kDectSetting, bytes_.data() + 2 * first, plan.step, plan.start);
+  const Swept swept = SweepInBlocks(plan.channels, kDectBlockChannels, [&](int first, int count) {
+    return Hardware->Sweep16(static_cast<std::uint16_t>(count), kDectSetting, bytes_.data() + 2 * first, plan.step,
+                             plan.start, static_cast<std::uint32_t>(first));
   });
-  if (swept != Blocks::Done) return swept;
+  if (swept != Swept::All) return swept;
   // The spread of each channel: its second byte minus its first, modulo 256.
   for (int i = 0; i < plan.channels; ++i)
     values_[i] = static_cast<std::uint8_t>(bytes_[2 * i + 1] - bytes_[2 * i]);
-  return Blocks::Done;
+  return Swept::All;
 }
 
 bool MobilThread::ProcessBand(Band band) {
@@ -153,8 +153,8 @@ bool MobilThread::ProcessBand(Band band) {
     if (!Locked([&] { return Hardware->SetFrequency(kBands[band].start); })) return false;
     // A stop during the pause ends the pass; the thread then ends.
     if (!PauseFor(kTuneSettleMs)) return true;
-    const Blocks swept = SweepBand(band);
-    if (swept != Blocks::Done) return swept == Blocks::Stopped;
+    const Swept swept = SweepBand(band);
+    if (swept != Swept::All) return swept == Swept::Stopped;
     std::atomic<std::uint8_t>* alarm = AlarmOf(band);
     if (alarm) alarm->store(0, std::memory_order_relaxed);
     const bool above = Locked([&] { return HoldLevels(*rows, values_.data(), kBands[band].channels); });

@@ -83,7 +83,7 @@ class MobilThread : public IOThreadBase {
   bool ProcessBand(Band band);
   // The band's sweep into bytes_ and its channel values into values_. The
   // DECT channels' long dwells are swept a channel at a time (stopped between).
-  Blocks SweepBand(Band band);
+  Swept SweepBand(Band band);
   DigitalBuffer* BufferOf(Band band) const;
   std::atomic<std::uint8_t>* AlarmOf(Band band) const;
   int SensitivityOf(Band band) const;

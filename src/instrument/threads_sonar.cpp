@@ -106,8 +106,8 @@ bool ProbeThread::ReadProbe(unsigned settleMs) {
 
 bool ProbeThread::RampVolumeUp(std::uint8_t volume) {
   const std::vector<std::uint8_t> volumes = IOControl::RampUpVolumes(volume);
-  return LockedInBlocks(static_cast<int>(volumes.size()), 1,
-                        [&](int step, int) { return Hardware->SetVolume(volumes[step]); }) != Blocks::Failed;
+  return SweepInBlocks(static_cast<int>(volumes.size()), 1,
+                       [&](int step, int) { return Hardware->SetVolume(volumes[step]); }) != Swept::Failed;
 }
 
 template <typename SweepStep, typename ExtraStep>

@@ -26,9 +26,10 @@ class SoundSpectrumRecorder {
   // Under DeviceLock: records the sound into AD0 part `part` and reads it
   // back into the program's byte order. False when the instrument failed.
   bool Record(std::uint8_t part);
-  // Under DeviceLock: the spectrum of the last recording into the first
-  // kBins levels of `spectrum` and, when given and wide enough, as the
-  // newest row of `water`.
+  // Under DeviceLock (and LevelsLock where the screen empties the buffers
+  // under it): the spectrum of the last recording into the first kBins
+  // levels of `spectrum` and, when given and wide enough, as the newest row
+  // of `water`.
   void Write(NormalBuffer& spectrum, WaterfallBuffer* water);
 
  private:

@@ -35,9 +35,14 @@ bool Sweep10MhzThread::RunCycle() {
   if (const auto end = BetweenSteps()) return *end;
   if (Terminated()) return false;
 
-  if (!SweepOnce()) {
-    SetError("Sweep10MhzThread: sweep");
-    return false;
+  switch (SweepOnce()) {
+    case Swept::All:
+      break;
+    case Swept::Stopped:
+      return false;
+    case Swept::Failed:
+      SetError("Sweep10MhzThread: sweep");
+      return false;
   }
   // A retune seen between the sweep and its write drops the sweep.
   if (const auto end = BetweenSteps()) return *end;
@@ -141,28 +146,28 @@ bool Sweep10MhzThread::SweepInto(std::uint8_t* bytes) {
   return true;
 }
 
-bool Sweep10MhzThread::SweepOnce() {
-  return Locked([&] { return SweepInto(bytes_.data()); });
+IOThreadBase::Swept Sweep10MhzThread::SweepOnce() {
+  return WholeSweep(Locked([&] { return SweepInto(bytes_.data()); }));
 }
 
 void Sweep10MhzThread::WriteLevels() {
-  Locked([&] {
+  LockedWrite([&] {
     for (int i = 0; i < kPoints; ++i) Levels->SetAt(i, bytes_[i]);
   });
 }
 
 // --- Difference ----------------------------------------------------------
 
-bool Sweep10MhzDiffThread::SweepOnce() {
+IOThreadBase::Swept Sweep10MhzDiffThread::SweepOnce() {
   // Both inputs within one hold, so nothing runs between the two sweeps.
-  return Locked([&] {
+  return WholeSweep(Locked([&] {
     return Hardware->SelectInput2() && SweepInto(second_.data()) && Hardware->SelectInput3() &&
            SweepInto(bytes_.data());
-  });
+  }));
 }
 
 void Sweep10MhzDiffThread::WriteLevels() {
-  Locked([&] {
+  LockedWrite([&] {
     float* input2 = Channels->Rows[0];
     float* input3 = Channels->Rows[1];
     const int n = std::min<int>(kPoints, static_cast<int>(Channels->Count));
@@ -176,12 +181,12 @@ void Sweep10MhzDiffThread::WriteLevels() {
 // --- Max hold ------------------------------------------------------------
 
 bool Sweep10MhzMaxHoldThread::BeforeFirstCycle() {
-  Locked([&] { Channels->Clear(); });
+  LockedWrite([&] { Channels->Clear(); });
   return true;
 }
 
 void Sweep10MhzMaxHoldThread::WriteLevels() {
-  Locked([&] {
+  LockedWrite([&] {
     float* last = Channels->Rows[0];
     float* held = Channels->Rows[1];
     const int n = std::min<int>(kPoints, static_cast<int>(Channels->Count));
@@ -200,7 +205,7 @@ void SweepIntensityThread::Body() {
 }
 
 void SweepIntensityThread::WriteLevels() {
-  Locked([&] {
+  LockedWrite([&] {
     std::array<float, kPoints> line;
     for (int i = 0; i < kPoints; ++i) {
       line[i] = bytes_[i];

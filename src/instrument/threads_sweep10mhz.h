@@ -53,8 +53,9 @@ class Sweep10MhzThread : public IOThreadBase {
   virtual std::uint8_t SweepChannel() const { return UseChannel1 ? 1 : 0; }
   virtual std::uint8_t SweepMode() const { return UseChannel1 ? 5 : 4; }
   // One sweep (or two) into the thread's own arrays, under DeviceLock.
-  virtual bool SweepOnce();
-  // Writes the last sweep into the buffers (the variant takes DeviceLock).
+  virtual Swept SweepOnce();
+  // Writes the last sweep into the buffers (the variant takes DeviceLock
+  // and LevelsLock: LockedWrite).
   virtual void WriteLevels();
   // Before the first cycle; false ends the thread (marked failed when it failed).
   virtual bool BeforeFirstCycle() { return true; }
@@ -92,7 +93,7 @@ class Sweep10MhzDiffThread : public Sweep10MhzThread {
   bool HasBuffers() const override { return Channels != nullptr; }
   std::uint8_t SweepChannel() const override { return 0; }
   std::uint8_t SweepMode() const override { return 4; }
-  bool SweepOnce() override;
+  Swept SweepOnce() override;
   void WriteLevels() override;
 
  private:

@@ -9,23 +9,22 @@ void SweepMinMaxThread::Body() {
   GuardFatal("SweepMinMaxThread::Execute", [&] { Sweep10MhzThread::Body(); });
 }
 
-bool SweepMinMaxThread::SweepOnce() {
-  return Locked([&] {
+IOThreadBase::Swept SweepMinMaxThread::SweepOnce() {
+  const std::uint8_t setting = MinMaxSetting.load();
+  const Swept swept = SweepInBlocks(kPoints, kMinMaxBlockPoints, [&](int first, int n) {
     double end = 0;
-    if (!Hardware->SweepWide16(kPoints, MinMaxSetting.load(), StartFrequency, StepFrequency, kDdsClock, SweepMode(),
-                               end, pairs_.data())) {
-      return false;
-    }
-    if (Mirror) ReverseBytes(pairs_.data(), pairs_.size());
-    return true;
+    return Hardware->SweepWide16(static_cast<std::uint16_t>(n), setting, StartFrequency, StepFrequency, kDdsClock,
+                                 SweepMode(), end, pairs_.data() + 2 * first, static_cast<std::uint32_t>(first));
   });
+  if (swept == Swept::All && Mirror) ReverseBytes(pairs_.data(), pairs_.size());
+  return swept;
 }
 
 void SweepMinMaxThread::WriteLevels() {
   // Reversal swaps the two bytes of each point: the first byte then follows.
   const int first = Mirror ? 1 : 0;
   const int second = 1 - first;
-  Locked([&] {
+  LockedWrite([&] {
     TakeClearRequest(*this);
     const std::uint32_t n = std::min<std::uint32_t>(kPoints, Channels->Count);
     for (std::uint32_t i = 0; i < n; ++i)

@@ -213,11 +213,11 @@ bool SweepVlfThread::CheckSearchTones(bool& confirmed) {
 bool SweepVlfThread::ProcessSoundFFT() {
   if (!Spectrum) return true;
   return GuardFatal("SweepVLFThread::ProcessSoundFFT", [&] {
-    return Locked([&] {
-      if (!recorder_.Record(SoundBank)) return false;
-      recorder_.Write(*Spectrum, SpectrumWater.get());
-      return true;
-    });
+    if (!Locked([&] { return recorder_.Record(SoundBank); })) return false;
+    // The screen empties these buffers under LevelsLock, without waiting
+    // for the recording.
+    LockedWrite([&] { recorder_.Write(*Spectrum, SpectrumWater.get()); });
+    return true;
   });
 }
 

@@ -39,9 +39,14 @@ bool SweepWideThread::RunPass() {
   for (double f = StartFrequency; f < StopFrequency; f += segmentSpan) {
     if (Terminated()) return false;
     if (const auto end = ApplySettings()) return *end;
-    if (!SweepSegment(f)) {
-      SetError(IsBinStep() ? "SweepWideThread-3" : "SweepWideThread-4");
-      return false;
+    switch (SweepSegment(f)) {
+      case Swept::All:
+        break;
+      case Swept::Stopped:
+        return false;
+      case Swept::Failed:
+        SetError(IsBinStep() ? "SweepWideThread-3" : "SweepWideThread-4");
+        return false;
     }
     // Settings changed during the sweep: the segment is dropped.
     if (const auto end = ApplySettings()) return *end;
@@ -124,8 +129,9 @@ bool SweepWideThread::InitAndTune() {
   return false;
 }
 
-bool SweepWideThread::SweepSegment(double f) {
-  return Locked([&] { return Hardware->Sweep(kSegmentPoints, SweepSetting, bytes_.data(), StepFrequency, f); });
+IOThreadBase::Swept SweepWideThread::SweepSegment(double f) {
+  return WholeSweep(
+      Locked([&] { return Hardware->Sweep(kSegmentPoints, SweepSetting, bytes_.data(), StepFrequency, f); }));
 }
 
 void SweepWideThread::MarkSegment(std::atomic<float>& markStart, std::atomic<float>& markStop, double f) const {
@@ -143,7 +149,7 @@ void SweepWideThread::WriteBins(NormalBuffer& buffer, const std::uint8_t* levels
 
 void SweepWideThread::WriteSegment(double f) {
   if (!Levels) return;
-  Locked([&] {
+  LockedWrite([&] {
     MarkSegment(Levels->MarkStart, Levels->MarkStop, f);
     WriteBins(*Levels, bytes_.data(), f);
   });
@@ -151,17 +157,17 @@ void SweepWideThread::WriteSegment(double f) {
 
 // --- Difference ----------------------------------------------------------
 
-bool SweepWideDiffThread::SweepSegment(double f) {
-  return Locked([&] {
+IOThreadBase::Swept SweepWideDiffThread::SweepSegment(double f) {
+  return WholeSweep(Locked([&] {
     return Hardware->SelectInput2() &&
            Hardware->Sweep(kSegmentPoints, SweepSetting, second_.data(), StepFrequency, f) &&
            Hardware->SelectInput3() && Hardware->Sweep(kSegmentPoints, SweepSetting, bytes_.data(), StepFrequency, f);
-  });
+  }));
 }
 
 void SweepWideDiffThread::WriteSegment(double f) {
   if (!Channels) return;
-  Locked([&] {
+  LockedWrite([&] {
     float* input2 = Channels->Rows[0];
     float* input3 = Channels->Rows[1];
     WideBinGrid(f, StepFrequency).ForEachBin(kSegmentPoints, Channels->Count, [&](int i, std::uint32_t bin) {
@@ -175,13 +181,13 @@ void SweepWideDiffThread::WriteSegment(double f) {
 
 bool SweepWideMaxHoldThread::StartUp() {
   if (!InitAndTune()) return false;
-  if (Channels) Locked([&] { Channels->Clear(); });
+  if (Channels) LockedWrite([&] { Channels->Clear(); });
   return true;
 }
 
 void SweepWideMaxHoldThread::WriteSegment(double f) {
   if (!Channels) return;
-  Locked([&] {
+  LockedWrite([&] {
     float* last = Channels->Rows[0];
     float* held = Channels->Rows[1];
     WideBinGrid(f, StepFrequency).ForEachBin(kSegmentPoints, Channels->Count, [&](int i, std::uint32_t bin) {
@@ -201,7 +207,7 @@ void SweepWideIntensityThread::Body() {
 
 void SweepWideIntensityThread::WriteSegment(double f) {
   if (!Levels) return;
-  Locked([&] {
+  LockedWrite([&] {
     MarkSegment(Levels->MarkStart, Levels->MarkStop, f);
     WriteBins(*Levels, bytes_.data(), f);
     if (!IsBinStep()) CreateIntensity(f);

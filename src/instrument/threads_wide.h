@@ -48,8 +48,8 @@ class SweepWideThread : public IOThreadBase {
   // The set-up before the first pass; false ends the thread (marked failed).
   virtual bool StartUp();
   // One segment from f into the thread's own arrays.
-  virtual bool SweepSegment(double f);
-  // Writes the last segment into the buffers.
+  virtual Swept SweepSegment(double f);
+  // Writes the last segment into the buffers (LockedWrite).
   virtual void WriteSegment(double f);
   // Between the segments; false ends the thread (terminated).
   virtual bool AfterSegment() { return true; }
@@ -85,7 +85,7 @@ class SweepWideDiffThread : public SweepWideThread {
 
  protected:
   bool StartUp() override { return InitAndTune(); }
-  bool SweepSegment(double f) override;
+  Swept SweepSegment(double f) override;
   void WriteSegment(double f) override;
 
  private:

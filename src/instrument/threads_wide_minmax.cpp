@@ -7,14 +7,16 @@ void SweepWideMinMaxThread::Body() {
   GuardFatal("SweepWideMinMaxThread::Execute", [&] { SweepWideThread::Body(); });
 }
 
-bool SweepWideMinMaxThread::SweepSegment(double f) {
-  return Locked([&] {
-    return Hardware->Sweep16(kSegmentPoints, MinMaxSetting.load(), pairs_.data(), StepFrequency, f);
+IOThreadBase::Swept SweepWideMinMaxThread::SweepSegment(double f) {
+  const std::uint8_t setting = MinMaxSetting.load();
+  return SweepInBlocks(kSegmentPoints, kMinMaxBlockPoints, [&](int first, int n) {
+    return Hardware->Sweep16(static_cast<std::uint16_t>(n), setting, pairs_.data() + 2 * first, StepFrequency, f,
+                             static_cast<std::uint32_t>(first));
   });
 }
 
 void SweepWideMinMaxThread::WriteSegment(double f) {
-  Locked([&] {
+  LockedWrite([&] {
     TakeClearRequest(*this);
     WideBinGrid(f, StepFrequency).ForEachBin(kSegmentPoints, Channels->Count, [&](int i, std::uint32_t bin) {
       SetMinMaxPoint(Channels->Rows.data(), bin, pairs_[2 * i], pairs_[2 * i + 1]);

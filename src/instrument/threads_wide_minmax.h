@@ -14,7 +14,8 @@ class SweepWideMinMaxThread : public SweepWideIntensityThread, public MinMaxOutp
  protected:
   void Body() override;
   bool HasBuffers() const override { return Channels != nullptr; }
-  bool SweepSegment(double f) override;
+  // In blocks (kMinMaxBlockPoints), each in its own hold of DeviceLock.
+  Swept SweepSegment(double f) override;
   void WriteSegment(double f) override;
   bool AfterSegment() override { return WaitWhilePaused(); }
   void CreateIntensity(double segmentStart) override;

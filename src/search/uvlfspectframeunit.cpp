@@ -270,7 +270,8 @@ void TUVLFSpectFrame::OnAutodetectMouseDown() {
   if (VolumeControl) VolumeControl->Park();
   if (SweepThread) RaiseRequest(SweepThread->SearchRequest);
   {
-    std::lock_guard lock(*DeviceLock);
+    // The worker writes them under LevelsLock: no wait for its recordings.
+    std::lock_guard lock(LevelsLock);
     FFTBuffer->Clear();
     WaterBuffer->Clear();
   }

@@ -120,7 +120,7 @@ class AnalyzerView : public QFrame {
   bool WideRunning() const { return WideThread != nullptr; }
   const AnalyzerViewLook& Look() const { return look_; }
   // The narrow, drag and wide levels (copies of rows are taken under
-  // DeviceLock).
+  // LevelsLock).
   const ViewLevels& Levels() const { return *levels_; }
   // The view's displays in the order they join the display list.
   std::vector<StdDisplay*> AllDisplays() const;

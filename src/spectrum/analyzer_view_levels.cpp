@@ -66,25 +66,25 @@ void ViewLevelsOf<Buffer>::ShowWide(StdDisplay& display) const {
 template <class Buffer>
 void ViewLevelsOf<Buffer>::BeginDrag() {
   Drag->Clear();
-  std::lock_guard lock(*DeviceLock);
+  std::lock_guard lock(LevelsLock);
   CopyAt(*Drag, *Narrow, kDragOffset);
 }
 
 template <class Buffer>
 void ViewLevelsOf<Buffer>::EndDrag(int offset) {
-  std::lock_guard lock(*DeviceLock);
+  std::lock_guard lock(LevelsLock);
   CopyAt(*Narrow, *Drag, offset);
 }
 
 template <class Buffer>
 std::unique_ptr<NormalBuffer> ViewLevelsOf<Buffer>::NarrowRow(int row) const {
-  std::lock_guard lock(*DeviceLock);
+  std::lock_guard lock(LevelsLock);
   return RowCopy(*Narrow, row);
 }
 
 template <class Buffer>
 std::unique_ptr<NormalBuffer> ViewLevelsOf<Buffer>::WideRow(int row) const {
-  std::lock_guard lock(*DeviceLock);
+  std::lock_guard lock(LevelsLock);
   return RowCopy(*Wide, row);
 }
 

@@ -13,8 +13,9 @@ class StdDisplay;
 // audio and intensity views keep NormalBuffers; the digital, difference and
 // max-hold views DigitalBuffers, whose row 0 their displays draw.
 //
-// The workers write the narrow and wide buffers under DeviceLock; every
-// copy here takes the lock.
+// The workers write the narrow and wide buffers under LevelsLock (inside
+// DeviceLock); every copy here takes LevelsLock alone, so it waits for a
+// write at most and never for a sweep.
 class ViewLevels {
  public:
   static constexpr int kNarrowPoints = 1000;

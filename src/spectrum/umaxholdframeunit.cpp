@@ -38,7 +38,7 @@ std::shared_ptr<SweepWideThread> TUMaxHoldFrame::MakeWideWorker() {
 void TUMaxHoldFrame::GivingBackFrames() { Controls().SetRange(false); }
 
 void TUMaxHoldFrame::NarrowPeakJump(int point, int pastCentre) {
-  std::lock_guard lock(*DeviceLock);
+  std::lock_guard lock(LevelsLock);
   NarrowBuffer->Shift(kPeakPoint + pastCentre - point);
 }
 
@@ -50,7 +50,7 @@ void TUMaxHoldFrame::OnClearButMouseDown() {
 void TUMaxHoldFrame::OnClearButMouseUp() {
   Panel1->SetPressed(false);
   platform::ProcessMessages();
-  std::lock_guard lock(*DeviceLock);
+  std::lock_guard lock(LevelsLock);
   if (WideThread)
     OverviewBuffer->Clear();
   else if (NarrowThread)

@@ -233,20 +233,11 @@ TEST_P(SweepPartsWithSimTest, PartsReadWhatTheWholeSweepReads) {
   ASSERT_TRUE(io_.Sweep16(c.count, kSetting, whole.data(), kStep, c.start));
   for (int first = 0; first < c.count; first += kPartPoints) {
     const auto n = static_cast<std::uint16_t>(std::min(kPartPoints, c.count - first));
-    const IOControl::SweepPart part{c.count, static_cast<std::uint16_t>(first), n};
-    ASSERT_TRUE(io_.Sweep16Part(part, kSetting, parts.data() + 2 * first, kStep, c.start)) << first;
+    ASSERT_TRUE(io_.Sweep16(n, kSetting, parts.data() + 2 * first, kStep, c.start, static_cast<std::uint32_t>(first)))
+        << first;
   }
   EXPECT_EQ(parts, whole);
   EXPECT_EQ(State().high_band, c.highBandAfter);
-}
-
-TEST_F(InoutWithSimTest, ASweepPartBeyondItsSweepIsRefusedWithoutATransfer) {
-  ASSERT_TRUE(PollLink(io_).linked);
-  const auto calls = State().calls;
-  Levels data(40);
-  EXPECT_FALSE(io_.Sweep16Part({10, 5, 6}, 8, data.data(), 1e6, 1e9));
-  EXPECT_FALSE(io_.Sweep16Part({10, 0, 0}, 8, data.data(), 1e6, 1e9));
-  EXPECT_EQ(State().calls, calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, SweepPartsWithSimTest,

@@ -120,6 +120,30 @@ TEST_F(FastDetectScreenTest, StopDuringTheScanStartsNoSearch) {
   EXPECT_TRUE(Frame().UsbTimer->Enabled());
 }
 
+TEST_F(FastDetectScreenTest, StopDuringTheSearchEndsTheCycleIdle) {
+  EnterScreen();
+  PressStartStop();
+  {
+    std::unique_lock held = HoldSearchAtItsStart();
+  }
+  ASSERT_TRUE(Frame().SearchThread);
+  PressStartStop();  // before the search's end could be handed over
+  EXPECT_FALSE(Frame().SearchThread);
+  EXPECT_TRUE(DeviceOk.load());
+  EXPECT_EQ(Caption(), "Start");
+  EXPECT_FALSE(Frame().Running);
+  EXPECT_FALSE(Frame().Alarm);
+  EXPECT_EQ(FastDetectActive, 0);
+  EXPECT_TRUE(Panels().empty());
+  EXPECT_FALSE(Frame().CheckAlarmTimer->Enabled());
+  EXPECT_TRUE(Frame().UsbTimer->Enabled());
+  EXPECT_EQ(simtest::Library().State().volume, 0);
+  ASSERT_TRUE(testsupport::PumpUntil([] { return platform::Thread::LiveCount() == 0; }, 60000));
+  EXPECT_FALSE(Frame().SearchThread);
+  EXPECT_FALSE(Frame().ScanThread);
+  EXPECT_EQ(Caption(), "Start");
+}
+
 TEST_F(FastDetectScreenTest, TheScanShowsItsProgressAndTheSearchItsCurves) {
   EnterScreen();
   PressStartStop();

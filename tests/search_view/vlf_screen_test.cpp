@@ -2,6 +2,7 @@
 // dragged centre and the worker's life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "src/spectrum/volumeframeunit.h"
 #include "tests/search_view/search_fixture.h"
 #include "tests/sim/sim_library.h"
+#include "tests/support/held_elsewhere.h"
 #include "tests/support/left_click.h"
 #include "tests/support/pump_until.h"
 
@@ -57,6 +59,10 @@ class VlfScreenTest : public SearchScreenTest {
       if (screen_->SpectrumBuffer->Rows[row][i] != 0.0f) points.push_back(i);
     return points;
   }
+  // The highest level of a sound spectrum (read as the displays read it).
+  static float Loudest(const NormalBuffer& spectrum) {
+    return *std::max_element(spectrum.Values.get(), spectrum.Values.get() + spectrum.Count);
+  }
   void Drag(int fromX, int toX) {
     screen_->OnRenderWinMouseDown(0, kLeftHeld, fromX, 300);
     screen_->OnRenderWinMouseMove(kLeftHeld, toX, 300);
@@ -84,6 +90,28 @@ TEST_F(VlfScreenTest, AutodetectMarksTheBugAndNothingElse) {
   // Another press asks again with the same three curves.
   testsupport::LeftClick(*screen_->Panel2);
   EXPECT_EQ(screen_->SpectrumDisplay->Commands->Count(), 3);
+  EXPECT_FALSE(screen_->SweepThread->Failed);
+}
+
+TEST_F(VlfScreenTest, AnotherAutodetectPressWaitsForNoRecording) {
+  EnterAt(2.5e6, 5e6);
+  ASSERT_TRUE(WaitForSweeps(2));
+  testsupport::LeftClick(*screen_->Panel2);
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return screen_->SweepThread->SearchCount.load() >= 1; }, 60000));
+  const NormalBuffer& spectrum = *screen_->FFTBuffer;
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return Loudest(spectrum) > 0.0f; }, 60000));
+  const int searches = screen_->SweepThread->SearchCount.load();
+  // The worker holds DeviceLock through each play-and-record; the press
+  // empties the sound displays without it.
+  float loudest = -1;
+  EXPECT_TRUE(testsupport::ReturnsWhileHeldElsewhere(*DeviceLock, [&] {
+    testsupport::LeftClick(*screen_->Panel2);
+    loudest = Loudest(spectrum);
+  }));
+  EXPECT_EQ(loudest, 0.0f);
+  EXPECT_EQ(screen_->SpectrumDisplay->Commands->Count(), 3);
+  // The press asked for another search.
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return screen_->SweepThread->SearchCount.load() > searches; }, 60000));
   EXPECT_FALSE(screen_->SweepThread->Failed);
 }
 

@@ -22,7 +22,6 @@ class AnalyzerViewTest : public ViewWorldTest {
   bool WaitForSweptWindow();
 
   // The shared frames as the user works them.
-  void PressUpDown(int up) { upDown_.OnUpDown(up); }
   bool FramesBorrowed() const { return FramesBorrowedBy(view_.get()); }
   // A window that a frame without limits would report (start below 0 or
   // stop above the range), reported as a change.

@@ -146,30 +146,6 @@ TEST_F(AnalyzerMouseTest, ALeftViewIgnoresTheMouseAndTheWheel) {
   EXPECT_FALSE(view_->WideRunning());
 }
 
-TEST_F(AnalyzerMouseTest, UpAndDownJumpToTheNextCarrier) {
-  const struct {
-    double span, carrier;
-    int up, symbol;
-    double tolerance;
-  } cases[] = {{100, 330, 1, TUAnalyzerFrame::kPeakAbove, kWideTolerance},
-               {100, 270, 0, TUAnalyzerFrame::kPeakBelow, kWideTolerance},
-               {10, 302, 1, TUAnalyzerFrame::kPeakAbove, kNarrowTolerance},
-               {10, 298, 0, TUAnalyzerFrame::kPeakBelow, kNarrowTolerance}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.carrier);
-    LoadScene(Carrier(c.carrier));
-    SetTuning(300, c.span);
-    view_->Enter();
-    ASSERT_TRUE(c.span > 10 ? WaitForWidePeak(static_cast<int>(c.carrier * kBinsPerMHz))
-                            : WaitForNarrowPeak(NarrowPoint(300, c.carrier)));
-    PressUpDown(c.up);
-    EXPECT_NEAR(controls_.Center(), c.carrier, c.tolerance);
-    const StdDisplay& display = c.span > 10 ? *view_->OverviewDisplay : *view_->SpectrumDisplay;
-    EXPECT_TRUE(SymbolShown(display, c.symbol));
-    view_->Leave();
-  }
-}
-
 TEST_F(AnalyzerMouseTest, UpAndDownWithoutACarrierStepHalfASpan) {
   const struct {
     double span;

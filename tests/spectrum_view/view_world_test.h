@@ -46,6 +46,8 @@ class ViewWorldTest : public testing::Test, protected spectrumworld::AnalyzerWor
   static bool SymbolShown(const StdDisplay& display, int symbol);
   // Moves the volume knob from its left end to volume 200.
   void TurnVolumeUp();
+  // The up/down frame's step up (1) or down (0), as the user presses it.
+  void PressUpDown(int up) { upDown_.OnUpDown(up); }
   bool FramesBorrowedBy(const QWidget* view) const { return frequency_.parentWidget() == view; }
 
   // A row of a view's narrow levels or overview shows a peak within

@@ -4,9 +4,10 @@
 
 #include "src/instrument/buffers_normal.h"
 #include "src/instrument/buffers_waterfall.h"
+#include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
 #include "tests/sim/sim_library.h"
-#include "tests/spectrum_view/held_device_lock.h"
+#include "tests/support/held_elsewhere.h"
 #include "tests/spectrum_view/view_world_test.h"
 
 namespace spectrumtest {
@@ -81,12 +82,9 @@ TEST_F(AudioViewTest, AnOverviewWindowChangeWaitsForNoSweep) {
   view->Enter();
   ASSERT_TRUE(view->WideRunning());
   ASSERT_TRUE(WaitUntil([&] { return view->OverviewBuffer->Get(433 * kBinsPerMHz) > 0; }));
-  HeldDeviceLock sweep;
-  controls_.SetCenter(500);
+  EXPECT_TRUE(testsupport::ReturnsWhileHeldElsewhere(*DeviceLock, [&] { controls_.SetCenter(500); }));
   EXPECT_TRUE(FftEmpty());
   EXPECT_TRUE(WaterfallEmpty());
-  sweep.Release();
-  EXPECT_FALSE(sweep.LetGoByItself());
 }
 
 TEST_F(AudioViewTest, LeavingKeepsTheVolumeWhereItStands) {

@@ -1,6 +1,7 @@
 // The digital view: the activity line and the wide worker's pause while the
 // left button is held.
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 #include "platform/core/thread.h"
@@ -9,8 +10,8 @@
 #include "src/instrument/buffers_waterfall.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
-#include "tests/spectrum_view/held_device_lock.h"
 #include "tests/spectrum_view/view_world_test.h"
+#include "tests/support/held_elsewhere.h"
 #include "tests/support/pump_until.h"
 
 namespace spectrumtest {
@@ -118,12 +119,46 @@ TEST_F(DigitalViewTest, AWindowChangeWaitsForNoSweepAndTheWorkerEmptiesTheHistor
     ASSERT_TRUE(view->NarrowRunning() || view->WideRunning());
     auto& worker = dynamic_cast<MinMaxOutputs&>(
         span > 10 ? static_cast<IOThreadBase&>(*view->WideThread) : static_cast<IOThreadBase&>(*view->NarrowThread));
-    HeldDeviceLock sweep;
-    controls_.SetCenter(1301);
-    EXPECT_TRUE(worker.ClearRequest.load());
-    sweep.Release();
-    EXPECT_FALSE(sweep.LetGoByItself());
+    // Another thread holds DeviceLock as a worker does through a long
+    // instrument call.
+    bool requested = false;
+    EXPECT_TRUE(testsupport::ReturnsWhileHeldElsewhere(*DeviceLock, [&] {
+      controls_.SetCenter(1301);
+      requested = worker.ClearRequest.load();
+    }));
+    EXPECT_TRUE(requested);
     EXPECT_TRUE(WaitUntil([&] { return !worker.ClearRequest.load(); }));
+    view->Leave();
+  }
+}
+
+TEST_F(DigitalViewTest, MouseActionsWaitForNoSweep) {
+  // Carriers above and (weaker) below the centre, in the narrow window and
+  // the overview.
+  LoadScene(Carrier(1302) + "[transmitter below]\nfrequency = 1297 MHz\nlevel = 20 dB\n");
+  const struct {
+    const char* name;
+    bool narrow;
+    std::function<void()> action;
+  } actions[] = {
+      {"right click", true, [&] { view->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); }},
+      {"right click", false, [&] { view->OnRenderWinMouseDown(kRight, kRightHeld, 500, 300); }},
+      {"up", true, [&] { PressUpDown(1); }},
+      {"down", false, [&] { PressUpDown(0); }},
+      {"press and release", true, [&] {
+         view->OnRenderWinMouseDown(kLeft, kLeftHeld, 500, 300);
+         view->OnRenderWinMouseUp(kLeft, 0, 500, 300);
+       }},
+  };
+  for (const auto& a : actions) {
+    SCOPED_TRACE(testing::Message() << a.name << (a.narrow ? " narrow" : " wide"));
+    SetTuning(1300, a.narrow ? 10 : 100);
+    view->Enter();
+    ASSERT_TRUE(a.narrow ? WaitForNarrowRowPeak(*view, 0, NarrowPoint(1300, 1302))
+                         : WaitForWideRowPeak(*view, 0, 1302 * kBinsPerMHz));
+    // The copies of the levels take no lock that a worker holds through a
+    // sweep: they are done before the other thread lets go.
+    EXPECT_TRUE(testsupport::ReturnsWhileHeldElsewhere(*DeviceLock, a.action));
     view->Leave();
   }
 }

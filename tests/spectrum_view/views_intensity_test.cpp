@@ -6,7 +6,7 @@
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads.h"
 #include "tests/sim/sim_library.h"
-#include "tests/spectrum_view/held_device_lock.h"
+#include "tests/support/held_elsewhere.h"
 #include "tests/spectrum_view/view_world_test.h"
 #include "tests/support/pump_until.h"
 
@@ -107,13 +107,12 @@ TEST_F(IntensityViewTest, AWindowChangeWaitsForNoSweepAndTheWorkerEmptiesTheWate
     SetTuning(300, span);
     view->Enter();
     ASSERT_TRUE(WaitUntil([&] { return WaterfallHasRows(); }));
-    {
-      HeldDeviceLock sweep;
+    bool requested = false;
+    EXPECT_TRUE(testsupport::ReturnsWhileHeldElsewhere(*DeviceLock, [&] {
       controls_.SetCenter(302);
-      EXPECT_TRUE(view->Waterfall->ClearRequested());
-      sweep.Release();
-      EXPECT_FALSE(sweep.LetGoByItself());
-    }
+      requested = view->Waterfall->ClearRequested();
+    }));
+    EXPECT_TRUE(requested);
     EXPECT_TRUE(WaitUntil([&] { return !view->Waterfall->ClearRequested(); }));
     view->Leave();
   }

@@ -115,11 +115,11 @@ class BlocksThread : public IOThreadBase {
   int StopAt = -1;
   int FailAt = -1;
   std::vector<std::pair<int, int>> Blocks;  // first point and count of each block run
-  std::optional<IOThreadBase::Blocks> Result;
+  std::optional<IOThreadBase::Swept> Result;
 
  protected:
   void Body() override {
-    Result = LockedInBlocks(10, 3, [&](int first, int count) {
+    Result = SweepInBlocks(10, 3, [&](int first, int count) {
       Blocks.emplace_back(first, count);
       if (first == StopAt) Terminate();
       return first != FailAt;
@@ -130,7 +130,7 @@ class BlocksThread : public IOThreadBase {
 struct BlocksCase {
   const char* name;
   int stopAt, failAt;
-  IOThreadBase::Blocks result;
+  IOThreadBase::Swept result;
   std::vector<std::pair<int, int>> blocks;
   friend void PrintTo(const BlocksCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -150,14 +150,14 @@ TEST_P(ThreadBlocks, StopEndsTheSweepAfterTheBlockItArrivedIn) {
   EXPECT_EQ(thread->Blocks, c.blocks);
 }
 
-using Blocks = IOThreadBase::Blocks;
+using Swept = IOThreadBase::Swept;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThreadBlocks,
-    testing::Values(BlocksCase{"Whole", -1, -1, Blocks::Done, {{0, 3}, {3, 3}, {6, 3}, {9, 1}}},
-                    BlocksCase{"StopInTheFirstBlock", 0, -1, Blocks::Stopped, {{0, 3}}},
-                    BlocksCase{"StopInTheSecondBlock", 3, -1, Blocks::Stopped, {{0, 3}, {3, 3}}},
-                    BlocksCase{"StopInTheLastBlock", 9, -1, Blocks::Done, {{0, 3}, {3, 3}, {6, 3}, {9, 1}}},
-                    BlocksCase{"FailedBlock", -1, 3, Blocks::Failed, {{0, 3}, {3, 3}}}),
+    testing::Values(BlocksCase{"Whole", -1, -1, Swept::All, {{0, 3}, {3, 3}, {6, 3}, {9, 1}}},
+                    BlocksCase{"StopInTheFirstBlock", 0, -1, Swept::Stopped, {{0, 3}}},
+                    BlocksCase{"StopInTheSecondBlock", 3, -1, Swept::Stopped, {{0, 3}, {3, 3}}},
+                    BlocksCase{"StopInTheLastBlock", 9, -1, Swept::All, {{0, 3}, {3, 3}, {6, 3}, {9, 1}}},
+                    BlocksCase{"FailedBlock", -1, 3, Swept::Failed, {{0, 3}, {3, 3}}}),
     [](const testing::TestParamInfo<BlocksCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ThreadContract, ForcedTimeOutKeepsBuffersAliveUntilTheThreadEnds) {

@@ -221,6 +221,23 @@ INSTANTIATE_TEST_SUITE_P(Stages, ScanStopTest,
                                          StopCase{"Fine", "Scan BW 150 kHz", 3, 10000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FastDetectThreadsTest, AStopWithinAFineSweepWaitsForOneMoreBlockAtMost) {
+  LoadScene("[transmitter bug]\nfrequency = 433.92 MHz\nlevel = 30 dB\nkind = bug\n");
+  ASSERT_TRUE(Hardware->InitSpectrumMode());
+  const std::uint32_t base = Sim().sweep_points;
+  Start(MakeScan());
+  // The coarse sweep and the middle ones come first.
+  constexpr std::uint32_t kBeforeFine =
+      FastDetectScanThread::kCoarsePoints * (1 + FastDetectScanThread::kMiddleSegments);
+  const std::optional<std::uint32_t> after = StopWithinASweep([&](std::uint32_t points) {
+    const std::uint32_t swept = points - base;
+    return swept > kBeforeFine && (swept - kBeforeFine) % FastDetectScanThread::kFinePoints != 0;
+  });
+  ASSERT_TRUE(after.has_value());
+  EXPECT_LE(*after, static_cast<std::uint32_t>(FastDetectScanThread::kBlockPoints));
+  for (int n = 0; n < FastDetectResult::kListCount; ++n) EXPECT_EQ(result_->List(n)->Count(), 0);
+}
+
 class SearchThreadTest : public FastDetectThreadsTest {
  protected:
   void SetUp() override {

@@ -68,6 +68,25 @@ void ThreadsWithSim::SetWideRange(SweepWideThread& thread, double start, double 
   if (started) thread.Resume();
 }
 
+std::optional<std::uint32_t> ThreadsWithSim::StopWithinASweep(const std::function<bool(std::uint32_t)>& midSweep) {
+  // Enough turns for many cycles of any worker here; one that sweeps in a
+  // single call never stands within a sweep.
+  constexpr int kTurns = 1000000;
+  std::uint32_t atStop = 0;
+  bool stopped = false;
+  for (int turn = 0; turn < kTurns && !stopped && !running_->DoneEvent->IsSet(); ++turn) {
+    std::lock_guard lock(*DeviceLock);
+    atStop = Sim().sweep_points;
+    if (midSweep(atStop)) {
+      running_->Terminate();
+      stopped = true;
+    }
+  }
+  if (!stopped) return std::nullopt;
+  if (StopWorkerThread(running_) != WorkerStop::Stopped) return std::nullopt;
+  return Sim().sweep_points - atStop;
+}
+
 bool ThreadsWithSim::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   return testsupport::PumpUntil(
       [&] {

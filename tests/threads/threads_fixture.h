@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/critical_section.h"
@@ -48,6 +49,13 @@ class ThreadsWithSim : public testing::Test {
   bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
   // The simulator's recorded instrument state.
   SimState Sim() const { return simtest::Library().State(); }
+  // Stops the running thread between two blocks of a sweep: takes DeviceLock
+  // again and again (it goes to the waiting threads in turn, so the thread
+  // moves on by about one hold each time) until `midSweep` holds for the
+  // points that the simulator has answered, terminates the thread while
+  // holding it and stops it. The points answered after the Terminate;
+  // nothing when the thread never stood within a sweep (or ended first).
+  std::optional<std::uint32_t> StopWithinASweep(const std::function<bool(std::uint32_t points)>& midSweep);
 
   std::atomic<int> endedBySelf_{0};
   std::atomic<int> endedOffMainThread_{0};  // end handlers that ran on another thread

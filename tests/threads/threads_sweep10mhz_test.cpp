@@ -99,8 +99,8 @@ class RetunedDuringFirstSweep : public Sweep10MhzThread {
   std::vector<int> WrittenPeaks;  // under DeviceLock
 
  protected:
-  bool SweepOnce() override {
-    const bool swept = Sweep10MhzThread::SweepOnce();
+  Swept SweepOnce() override {
+    const Swept swept = Sweep10MhzThread::SweepOnce();
     if (!raised_) {
       raised_ = true;
       TuneFrequency.store(RetuneTo);

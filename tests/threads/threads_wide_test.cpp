@@ -117,8 +117,8 @@ class ResetDuringFirstSegment : public SweepWideThread {
   std::vector<float> WrittenStarts;  // under DeviceLock
 
  protected:
-  bool SweepSegment(double f) override {
-    const bool swept = SweepWideThread::SweepSegment(f);
+  Swept SweepSegment(double f) override {
+    const Swept swept = SweepWideThread::SweepSegment(f);
     if (!raised_) {
       raised_ = true;
       PendingStart.store(2000e6);

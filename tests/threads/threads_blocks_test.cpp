@@ -1,0 +1,176 @@
+// Sweeps taken in blocks: they measure what one sweep measures, and a
+// worker told to stop within a sweep ends after at most one more block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "src/instrument/threads_minmax_lines.h"
+#include "src/instrument/threads_wide_bins.h"
+#include "tests/threads/threads_fixture.h"
+
+namespace threadstest {
+namespace {
+
+// Steady carriers over a floor without noise: every sweep of the same
+// points reads the same bytes.
+const char* const kSteadyScene =
+    "floor_noise = 0 dB\n"
+    "[transmitter a]\nfrequency = 433.92 MHz\nlevel = 40 dB\n"
+    "[transmitter b]\nfrequency = 1400 MHz\nlevel = 35 dB\n"
+    "[transmitter c]\nfrequency = 4980 MHz\nlevel = 30 dB\n"
+    "[transmitter d]\nfrequency = 5020 MHz\nlevel = 30 dB\n";
+
+constexpr double kIfCentre = 1401e6;
+
+// A sweep of `count` points from point `first` of the whole sweep into `bytes`.
+using PartSweep = std::function<bool(std::uint16_t count, std::uint32_t first, std::uint8_t* bytes)>;
+
+struct BlockCase {
+  const char* name;
+  int points;
+  int block;
+  int bytesPerPoint;
+  bool narrow;  // tuned as the 10 MHz sweeps are, else as the wide ones
+  PartSweep sweep;
+};
+
+void PrintTo(const BlockCase& value, std::ostream* out) { *out << value.name; }
+
+PartSweep TwoByteIfWindow() {
+  return [](std::uint16_t count, std::uint32_t first, std::uint8_t* bytes) {
+    double end = 0;
+    return Hardware->SweepWide16(count, 8, kIfStart, kIfStep, kDdsClock, 4, end, bytes, first);
+  };
+}
+
+PartSweep Split(double start, double step, int bytesPerPoint) {
+  return [=](std::uint16_t count, std::uint32_t first, std::uint8_t* bytes) {
+    return bytesPerPoint == 2 ? Hardware->Sweep16(count, 8, bytes, step, start, first)
+                              : Hardware->Sweep(count, 0, bytes, step, start, first);
+  };
+}
+
+class BlockSweep : public ThreadsWithSim, public testing::WithParamInterface<BlockCase> {};
+
+TEST_P(BlockSweep, BlocksReadWhatOneSweepReads) {
+  const BlockCase& c = GetParam();
+  LoadScene(kSteadyScene);
+  if (c.narrow) {
+    PrepareNarrow(kIfCentre);
+  } else {
+    PrepareWide();
+  }
+  const std::size_t size = static_cast<std::size_t>(c.points) * c.bytesPerPoint;
+  std::vector<std::uint8_t> whole(size), blocks(size, 0);
+  ASSERT_TRUE(c.sweep(static_cast<std::uint16_t>(c.points), 0, whole.data()));
+  for (int first = 0; first < c.points; first += c.block) {
+    const int n = std::min(c.block, c.points - first);
+    ASSERT_TRUE(c.sweep(static_cast<std::uint16_t>(n), static_cast<std::uint32_t>(first),
+                        blocks.data() + static_cast<std::size_t>(first) * c.bytesPerPoint));
+  }
+  EXPECT_EQ(blocks, whole);
+  // A carrier stands out of the floor: the comparison is about levels.
+  EXPECT_GT(*std::max_element(whole.begin(), whole.end()), 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, BlockSweep,
+    testing::Values(BlockCase{"TwoByteIfWindow", 1000, kMinMaxBlockPoints, 2, true, TwoByteIfWindow()},
+                    BlockCase{"TwoByteSegment", 1000, kMinMaxBlockPoints, 2, false, Split(1350e6, 1e5, 2)},
+                    BlockCase{"TwoByteSegmentAcross5GHz", 1000, kMinMaxBlockPoints, 2, false, Split(4950e6, 1e5, 2)},
+                    BlockCase{"OneByteFine", 10000, 1000, 1, false, Split(0, 5e4, 1)},
+                    BlockCase{"OneByteFineAcross5GHz", 10000, 1000, 1, false, Split(4.8e9, 5e4, 1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The min/max workers: what they write equals one sweep of the range, and a
+// stop within a sweep waits for one more block at most.
+class MinMaxBlocks : public ThreadsWithSim {
+ protected:
+  template <typename Thread>
+  void GiveBuffers(Thread& thread, int points) {
+    thread.Channels = std::make_shared<DigitalBuffer>(points);
+    thread.Water = std::make_shared<DigitalWaterBuffer>(1000, 4);
+  }
+  // Runs the thread until it wrote channel 2 at `point`, then stops it.
+  void RunUntilWritten(const DigitalBuffer& channels, int point) {
+    ASSERT_TRUE(WaitUntil([&] { return channels.Rows[2][point] > 0; }));
+    ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+  }
+  // True within a sweep of 1000 points from `base` on.
+  static std::function<bool(std::uint32_t)> WithinAThousand(std::uint32_t base) {
+    return [base](std::uint32_t points) { return (points - base) % 1000 != 0; };
+  }
+};
+
+TEST_F(MinMaxBlocks, TheNarrowWorkerWritesWhatOneSweepReads) {
+  LoadScene(kSteadyScene);
+  PrepareNarrow(kIfCentre);
+  auto thread = std::make_shared<SweepMinMaxThread>();
+  SetNarrowWindow(*thread);
+  GiveBuffers(*thread, 1000);
+  Start(thread);
+  RunUntilWritten(*thread->Channels, 999);
+  std::vector<std::uint8_t> whole(2000);
+  ASSERT_TRUE(TwoByteIfWindow()(1000, 0, whole.data()));
+  std::reverse(whole.begin(), whole.end());  // mirrored, as the worker is
+  const DigitalBuffer& channels = *thread->Channels;
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(channels.Rows[1][i], whole[2 * i + 1]) << i;
+    ASSERT_EQ(channels.Rows[2][i], whole[2 * i]) << i;
+  }
+}
+
+TEST_F(MinMaxBlocks, TheWideWorkerWritesWhatOneSweepReads) {
+  LoadScene(kSteadyScene);
+  PrepareWide();
+  auto thread = std::make_shared<SweepWideMinMaxThread>();
+  SetWideRange(*thread, 4950e6, 5050e6, 1e5);
+  GiveBuffers(*thread, 300000);
+  Start(thread);
+  const WideBinGrid grid(4950e6, 1e5);
+  std::uint32_t lastBin = 0;
+  grid.ForEachBin(1000, 300000, [&](int, std::uint32_t bin) { lastBin = std::max(lastBin, bin); });
+  RunUntilWritten(*thread->Channels, static_cast<int>(lastBin));
+  std::vector<std::uint8_t> whole(2000);
+  ASSERT_TRUE(Split(4950e6, 1e5, 2)(1000, 0, whole.data()));
+  const DigitalBuffer& channels = *thread->Channels;
+  grid.ForEachBin(1000, 300000, [&](int i, std::uint32_t bin) {
+    EXPECT_EQ(channels.Rows[1][bin], whole[2 * i]) << i;
+    EXPECT_EQ(channels.Rows[2][bin], whole[2 * i + 1]) << i;
+  });
+}
+
+TEST_F(MinMaxBlocks, AStopWithinASweepWaitsForOneMoreBlockAtMost) {
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "narrow");
+    MinMaxSetting.store(20);
+    LoadScene(kSteadyScene);
+    std::shared_ptr<IOThreadBase> thread;
+    if (wide) {
+      PrepareWide();
+      auto sweep = std::make_shared<SweepWideMinMaxThread>();
+      SetWideRange(*sweep, 1000e6, 1500e6, 1e5);
+      GiveBuffers(*sweep, 300000);
+      thread = sweep;
+    } else {
+      PrepareNarrow(kIfCentre);
+      auto sweep = std::make_shared<SweepMinMaxThread>();
+      SetNarrowWindow(*sweep);
+      GiveBuffers(*sweep, 1000);
+      thread = sweep;
+    }
+    const std::uint32_t base = Sim().sweep_points;
+    Start(thread);
+    const std::optional<std::uint32_t> after = StopWithinASweep(WithinAThousand(base));
+    ASSERT_TRUE(after.has_value());
+    EXPECT_LE(*after, static_cast<std::uint32_t>(kMinMaxBlockPoints));
+    EXPECT_FALSE(thread->Failed.load());
+  }
+}
+
+}  // namespace
+}  // namespace threadstest
