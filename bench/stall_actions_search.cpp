@@ -2,13 +2,11 @@
 // Stop (scanning, searching, listening) and a result click, the locate
 // screens' switches, the VLF spectrum's " Autodetect" (first and second
 // press) and the fingerprint recording's Start and Stop.
-#include <dlfcn.h>
-
 #include <QWidget>
 
-#include <filesystem>
 #include <memory>
 
+#include "bench/simulator_entry.h"
 #include "bench/stall_actions.h"
 #include "src/search/fastdetect_result_panel.h"
 #include "src/search/fieldlocateframeunit.h"
@@ -35,13 +33,8 @@ constexpr int kRecordingEndMs = 60000;     // a recording's pass ends within sec
 
 // The simulator beside the program in instant (true) or real-time timing.
 bool SetSimulatorInstant(bool instant) {
-  std::error_code error;
-  const std::filesystem::path library = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "libusb2.so";
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) return false;
-  const auto set = reinterpret_cast<void (*)(int)>(dlsym(handle, "SimSetInstant"));
+  const auto set = benchsupport::SimulatorEntry<void (*)(int)>("SimSetInstant");
   if (set != nullptr) set(instant ? 1 : 0);
-  dlclose(handle);
   return set != nullptr;
 }
 
