@@ -130,8 +130,10 @@ bool SweepWideThread::InitAndTune() {
 }
 
 IOThreadBase::Swept SweepWideThread::SweepSegment(double f) {
-  return WholeSweep(
-      Locked([&] { return Hardware->Sweep(kSegmentPoints, SweepSetting, bytes_.data(), StepFrequency, f); }));
+  return SweepInBlocks(kSegmentPoints, kBlockPoints, [&](int first, int n) {
+    return Hardware->Sweep(static_cast<std::uint16_t>(n), SweepSetting, bytes_.data() + first, StepFrequency, f,
+                           static_cast<std::uint32_t>(first));
+  });
 }
 
 void SweepWideThread::MarkSegment(std::atomic<float>& markStart, std::atomic<float>& markStop, double f) const {

@@ -19,6 +19,9 @@
 class SweepWideThread : public IOThreadBase {
  public:
   static constexpr int kSegmentPoints = 1000;
+  // A segment is swept in blocks of this many points, each in its own hold
+  // of DeviceLock, so that a stop waits for one block at most.
+  static constexpr int kBlockPoints = 200;
 
   SweepWideThread();
 

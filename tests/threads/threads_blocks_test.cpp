@@ -172,5 +172,19 @@ TEST_F(MinMaxBlocks, AStopWithinASweepWaitsForOneMoreBlockAtMost) {
   }
 }
 
+TEST_F(MinMaxBlocks, TheWideWorkerStopsWithinOneBlockOfItsSegment) {
+  LoadScene(kSteadyScene);
+  PrepareWide();
+  auto sweep = std::make_shared<SweepWideThread>();
+  SetWideRange(*sweep, 1000e6, 1500e6, 1e5);
+  sweep->Levels = std::make_shared<NormalBuffer>(300000);
+  const std::uint32_t base = Sim().sweep_points;
+  Start(sweep);
+  const std::optional<std::uint32_t> after = StopWithinASweep(WithinAThousand(base));
+  ASSERT_TRUE(after.has_value());
+  EXPECT_LE(*after, static_cast<std::uint32_t>(SweepWideThread::kBlockPoints));
+  EXPECT_FALSE(sweep->Failed.load());
+}
+
 }  // namespace
 }  // namespace threadstest
