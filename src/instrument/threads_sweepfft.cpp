@@ -73,9 +73,7 @@ bool SweepFFTThread::StepTestSound() {
 bool SweepFFTThread::ProcessSoundFFT() {
   if (!StepTestSound()) return false;
   const std::uint8_t bank = SoundBank.load();
-  return Locked([&] {
-    if (!recorder_.Record(bank)) return false;
-    if (Spectrum) recorder_.Write(*Spectrum, SpectrumWater.get());
-    return true;
-  });
+  if (!Locked([&] { return recorder_.Record(bank); })) return false;
+  if (Spectrum) LockedWrite([&] { recorder_.Write(*Spectrum, SpectrumWater.get()); });
+  return true;
 }

@@ -80,14 +80,9 @@ void TUAudioFrame::GivingBackFrames() {
 }
 
 void TUAudioFrame::WindowChanged() {
-  // Only the 10 MHz worker writes the sound's spectrum and waterfall: in the
-  // overview they are cleared without waiting for the wide worker's sweep.
-  if (!NarrowThread) {
-    FftWaterfall->Clear();
-    FftBuffer->Clear();
-    return;
-  }
-  std::lock_guard lock(*DeviceLock);
+  // Only the 10 MHz worker writes the sound's spectrum and waterfall, under
+  // LevelsLock: the clear waits for one write at most, never for a record.
+  std::lock_guard lock(LevelsLock);
   FftWaterfall->Clear();
   FftBuffer->Clear();
 }

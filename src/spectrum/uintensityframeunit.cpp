@@ -104,8 +104,8 @@ void TUIntensityFrame::FramesBorrowed() {
 
 void TUIntensityFrame::WindowChanged() {
   FitWaterfallColumns();
-  // The running worker holds DeviceLock through its sweep: it empties the
-  // waterfall before its next row instead, so the window changes at once.
+  // A running worker writes the waterfall: it empties it before its next
+  // row instead, so the window changes at once.
   if (NarrowThread || WideThread)
     Waterfall->RequestClear();
   else
