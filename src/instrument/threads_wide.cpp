@@ -129,9 +129,12 @@ bool SweepWideThread::InitAndTune() {
   return false;
 }
 
-IOThreadBase::Swept SweepWideThread::SweepSegment(double f) {
+IOThreadBase::Swept SweepWideThread::SweepSegment(double f) { return SweepBlocks(f, bytes_.data()); }
+
+IOThreadBase::Swept SweepWideThread::SweepBlocks(double f, std::uint8_t* bytes, bool (IOControl::*selectInput)()) {
   return SweepInBlocks(kSegmentPoints, kBlockPoints, [&](int first, int n) {
-    return Hardware->Sweep(static_cast<std::uint16_t>(n), SweepSetting, bytes_.data() + first, StepFrequency, f,
+    return (first > 0 || selectInput == nullptr || (Hardware->*selectInput)()) &&
+           Hardware->Sweep(static_cast<std::uint16_t>(n), SweepSetting, bytes + first, StepFrequency, f,
                            static_cast<std::uint32_t>(first));
   });
 }
@@ -160,11 +163,9 @@ void SweepWideThread::WriteSegment(double f) {
 // --- Difference ----------------------------------------------------------
 
 IOThreadBase::Swept SweepWideDiffThread::SweepSegment(double f) {
-  return WholeSweep(Locked([&] {
-    return Hardware->SelectInput2() &&
-           Hardware->Sweep(kSegmentPoints, SweepSetting, second_.data(), StepFrequency, f) &&
-           Hardware->SelectInput3() && Hardware->Sweep(kSegmentPoints, SweepSetting, bytes_.data(), StepFrequency, f);
-  }));
+  const Swept input2 = SweepBlocks(f, second_.data(), &IOControl::SelectInput2);
+  if (input2 != Swept::All) return input2;
+  return SweepBlocks(f, bytes_.data(), &IOControl::SelectInput3);
 }
 
 void SweepWideDiffThread::WriteSegment(double f) {

@@ -11,6 +11,8 @@
 #include "src/instrument/threads_base.h"
 #include "src/instrument/threads_wide_bins.h"
 
+class IOControl;
+
 // The wide sweep family: any range of 0 to 15 GHz swept in segments of 1000
 // points, every level stored into the fixed grid of 50 kHz bins
 // (WideBinGrid), so one buffer of 300000 bins covers 0 to 15 GHz whatever
@@ -52,6 +54,9 @@ class SweepWideThread : public IOThreadBase {
   virtual bool StartUp();
   // One segment from f into the thread's own arrays.
   virtual Swept SweepSegment(double f);
+  // One segment from f into `bytes` in blocks of kBlockPoints; the first
+  // block's hold selects the input first when `selectInput` is given.
+  Swept SweepBlocks(double f, std::uint8_t* bytes, bool (IOControl::*selectInput)() = nullptr);
   // Writes the last segment into the buffers (LockedWrite).
   virtual void WriteSegment(double f);
   // Between the segments; false ends the thread (terminated).
@@ -82,6 +87,10 @@ class SweepWideThread : public IOThreadBase {
 };
 
 // Inputs 2 and 3 per segment: channel 0 = input 2, channel 1 = input 3.
+// Input 2's sweep and then input 3's go in blocks as the base's does, each
+// selecting its input in its first block's hold. No one else selects an
+// input while the worker runs, so the blocks read what one sweep of each
+// input in one hold reads.
 class SweepWideDiffThread : public SweepWideThread {
  public:
   std::shared_ptr<DigitalBuffer> Channels;

@@ -54,6 +54,11 @@ PartSweep Split(double start, double step, int bytesPerPoint) {
   };
 }
 
+// True within a sweep of 1000 points from `base` on.
+std::function<bool(std::uint32_t)> WithinAThousand(std::uint32_t base) {
+  return [base](std::uint32_t points) { return (points - base) % 1000 != 0; };
+}
+
 class BlockSweep : public ThreadsWithSim, public testing::WithParamInterface<BlockCase> {};
 
 TEST_P(BlockSweep, BlocksReadWhatOneSweepReads) {
@@ -99,10 +104,6 @@ class MinMaxBlocks : public ThreadsWithSim {
   void RunUntilWritten(const DigitalBuffer& channels, int point) {
     ASSERT_TRUE(WaitUntil([&] { return channels.Rows[2][point] > 0; }));
     ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
-  }
-  // True within a sweep of 1000 points from `base` on.
-  static std::function<bool(std::uint32_t)> WithinAThousand(std::uint32_t base) {
-    return [base](std::uint32_t points) { return (points - base) % 1000 != 0; };
   }
 };
 
@@ -172,18 +173,64 @@ TEST_F(MinMaxBlocks, AStopWithinASweepWaitsForOneMoreBlockAtMost) {
   }
 }
 
-TEST_F(MinMaxBlocks, TheWideWorkerStopsWithinOneBlockOfItsSegment) {
-  LoadScene(kSteadyScene);
-  PrepareWide();
-  auto sweep = std::make_shared<SweepWideThread>();
-  SetWideRange(*sweep, 1000e6, 1500e6, 1e5);
-  sweep->Levels = std::make_shared<NormalBuffer>(300000);
-  const std::uint32_t base = Sim().sweep_points;
+// The wide family beside the min/max worker: the plain and the difference
+// worker's segments in blocks.
+class WideBlocks : public ThreadsWithSim {
+ protected:
+  void SetUp() override {
+    ThreadsWithSim::SetUp();
+    LoadScene(kSteadyScene);
+    PrepareWide();
+  }
+  static std::shared_ptr<SweepWideThread> PlainWorker() {
+    auto sweep = std::make_shared<SweepWideThread>();
+    sweep->Levels = std::make_shared<NormalBuffer>(300000);
+    return sweep;
+  }
+  static std::shared_ptr<SweepWideDiffThread> DifferenceWorker() {
+    auto sweep = std::make_shared<SweepWideDiffThread>();
+    sweep->Channels = std::make_shared<DigitalBuffer>(300000);
+    return sweep;
+  }
+};
+
+TEST_F(WideBlocks, AStopWithinASegmentWaitsForOneMoreBlockAtMost) {
+  for (const bool difference : {false, true}) {
+    SCOPED_TRACE(difference ? "difference" : "plain");
+    const std::shared_ptr<SweepWideThread> sweep =
+        difference ? std::shared_ptr<SweepWideThread>(DifferenceWorker()) : PlainWorker();
+    SetWideRange(*sweep, 1000e6, 1500e6, 1e5);
+    const std::uint32_t base = Sim().sweep_points;
+    Start(sweep);
+    // A difference segment sweeps 1000 points of each input.
+    const std::optional<std::uint32_t> after = StopWithinASweep(WithinAThousand(base));
+    ASSERT_TRUE(after.has_value());
+    EXPECT_LE(*after, static_cast<std::uint32_t>(SweepWideThread::kBlockPoints));
+    EXPECT_FALSE(sweep->Failed.load());
+  }
+}
+
+TEST_F(WideBlocks, TheDifferenceWorkerWritesWhatOneSweepOfEachInputReads) {
+  constexpr double kStart = 1350e6, kStep = 1e5;
+  auto sweep = DifferenceWorker();
+  SetWideRange(*sweep, kStart, kStart + 1000 * kStep, kStep);
   Start(sweep);
-  const std::optional<std::uint32_t> after = StopWithinASweep(WithinAThousand(base));
-  ASSERT_TRUE(after.has_value());
-  EXPECT_LE(*after, static_cast<std::uint32_t>(SweepWideThread::kBlockPoints));
-  EXPECT_FALSE(sweep->Failed.load());
+  const WideBinGrid grid(kStart, kStep);
+  std::uint32_t lastBin = 0;
+  grid.ForEachBin(1000, 300000, [&](int, std::uint32_t bin) { lastBin = std::max(lastBin, bin); });
+  const DigitalBuffer& channels = *sweep->Channels;
+  ASSERT_TRUE(WaitUntil([&] { return channels.Rows[1][lastBin] > 0; }));
+  ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+
+  std::vector<std::uint8_t> input2(1000), input3(1000);
+  ASSERT_TRUE(Hardware->SelectInput2() && Hardware->Sweep(1000, 0, input2.data(), kStep, kStart));
+  ASSERT_TRUE(Hardware->SelectInput3() && Hardware->Sweep(1000, 0, input3.data(), kStep, kStart));
+  // The inputs' gains differ: each channel must come from its own input.
+  ASSERT_NE(input2, input3);
+  grid.ForEachBin(1000, 300000, [&](int i, std::uint32_t bin) {
+    EXPECT_EQ(channels.Rows[0][bin], input2[i]) << i;
+    EXPECT_EQ(channels.Rows[1][bin], input3[i]) << i;
+  });
 }
 
 }  // namespace
