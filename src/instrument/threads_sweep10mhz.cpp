@@ -159,11 +159,11 @@ void Sweep10MhzThread::WriteLevels() {
 // --- Difference ----------------------------------------------------------
 
 IOThreadBase::Swept Sweep10MhzDiffThread::SweepOnce() {
-  // Both inputs within one hold, so nothing runs between the two sweeps.
-  return WholeSweep(Locked([&] {
-    return Hardware->SelectInput2() && SweepInto(second_.data()) && Hardware->SelectInput3() &&
-           SweepInto(bytes_.data());
-  }));
+  // Each input in a hold of its own that selects it first, so a stop waits
+  // for one input's sweep; after a stop input 3 is not swept.
+  if (!Locked([&] { return Hardware->SelectInput2() && SweepInto(second_.data()); })) return Swept::Failed;
+  if (Terminated()) return Swept::Stopped;
+  return WholeSweep(Locked([&] { return Hardware->SelectInput3() && SweepInto(bytes_.data()); }));
 }
 
 void Sweep10MhzDiffThread::WriteLevels() {

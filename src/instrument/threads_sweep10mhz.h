@@ -84,7 +84,8 @@ class Sweep10MhzThread : public IOThreadBase {
   bool UpdateOutputSwitch();
 };
 
-// Inputs 2 and 3 swept one after the other: channel 0 = input 2, channel 1 = input 3.
+// Inputs 2 and 3 swept one after the other, each in its own hold of
+// DeviceLock: channel 0 = input 2, channel 1 = input 3.
 class Sweep10MhzDiffThread : public Sweep10MhzThread {
  public:
   std::shared_ptr<DigitalBuffer> Channels;

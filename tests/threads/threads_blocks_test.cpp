@@ -233,5 +233,53 @@ TEST_F(WideBlocks, TheDifferenceWorkerWritesWhatOneSweepOfEachInputReads) {
   });
 }
 
+// The 10 MHz difference worker sweeps each input in a hold of its own.
+class NarrowDifference : public ThreadsWithSim {
+ protected:
+  void SetUp() override {
+    ThreadsWithSim::SetUp();
+    LoadScene(kSteadyScene);
+    PrepareNarrow(kIfCentre);
+    sweep_ = std::make_shared<Sweep10MhzDiffThread>();
+    SetNarrowWindow(*sweep_);
+    sweep_->Channels = std::make_shared<DigitalBuffer>(1000);
+  }
+
+  std::shared_ptr<Sweep10MhzDiffThread> sweep_;
+};
+
+TEST_F(NarrowDifference, WritesWhatOneSweepOfEachInputReads) {
+  Start(sweep_);
+  const DigitalBuffer& channels = *sweep_->Channels;
+  ASSERT_TRUE(WaitUntil([&] { return channels.Rows[1][999] > 0; }));
+  ASSERT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+
+  const auto sweepInput = [](bool (IOControl::*selectInput)()) {
+    std::vector<std::uint8_t> bytes(1000);
+    double end = 0;
+    EXPECT_TRUE((Hardware->*selectInput)());
+    EXPECT_TRUE(Hardware->SweepWide(1000, 0, kIfStart, kIfStep, kDdsClock, 4, end, bytes.data()));
+    std::reverse(bytes.begin(), bytes.end());  // mirrored, as the worker is
+    return bytes;
+  };
+  const std::vector<std::uint8_t> input2 = sweepInput(&IOControl::SelectInput2);
+  const std::vector<std::uint8_t> input3 = sweepInput(&IOControl::SelectInput3);
+  ASSERT_NE(input2, input3);
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(channels.Rows[0][i], input2[i]) << i;
+    ASSERT_EQ(channels.Rows[1][i], input3[i]) << i;
+  }
+}
+
+TEST_F(NarrowDifference, AStopBetweenTheInputsWaitsForOneMoreInputAtMost) {
+  const std::uint32_t base = Sim().sweep_points;
+  Start(sweep_);
+  const std::optional<std::uint32_t> after =
+      StopWithinASweep([base](std::uint32_t points) { return (points - base) % 2000 == 1000; });
+  ASSERT_TRUE(after.has_value());
+  EXPECT_LE(*after, 1000u);
+  EXPECT_FALSE(sweep_->Failed.load());
+}
+
 }  // namespace
 }  // namespace threadstest
