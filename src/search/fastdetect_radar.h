@@ -9,7 +9,7 @@
 #include "platform/gfx/types.h"
 #include "platform/ui/system_colors.h"
 
-class ZImage;
+class PngFilesWriter;
 class ZXBase;
 struct ZSprite;
 
@@ -35,11 +35,12 @@ extern RadarMotion RadarState;
 // growing rings at bearing 0 while an alarm stands, and a mask around the
 // circle. Its pictures are drawn once, by the constructor (the screen makes
 // its radar with itself, at program start, in the display background colour
-// of then); each is written to the program folder's "meshes" folder where
-// it can be, and its texture is made from the pixels in memory, the ones
-// the file holds. Each frame draws the mask and the blip's rings cut into
-// patches (platform::gfx::SpritePatches): the same picture as their whole
-// textures, with far fewer pixels sampled and blended. Main thread only.
+// of then), straight into the pixels their textures are made of; four of
+// them are written to the program folder's "meshes" folder in the
+// background, where it can be. Each frame draws the mask and the blip's
+// rings cut into patches (platform::gfx::SpritePatches): the same picture
+// as their whole textures, with far fewer pixels sampled and blended. Main
+// thread only.
 class FastDetectRadar {
  public:
   static constexpr double kCentreX = 800.0;
@@ -57,6 +58,8 @@ class FastDetectRadar {
   void Render(bool alarm);
   // False when the textures could not be made: nothing is drawn.
   bool HasGrid() const { return Grid != nullptr; }
+  // Returns once the picture files are written (the destructor waits too).
+  void WaitForFiles();
 
   std::unique_ptr<ZSprite> Grid, Beam, SignalRing, Mask, Point;
   double BlipBearing = 0.0;
@@ -65,35 +68,12 @@ class FastDetectRadar {
  private:
   using Patches = std::unique_ptr<platform::gfx::SpritePatches>;
 
-  void CreateGridSprite(ZXBase& base);
-  void CreateBeamSprite(ZXBase& base);
-  void CreateSignalSprite(ZXBase& base);
-  void CreateMaskSprite(ZXBase& base);
-  void CreatePointSprite(ZXBase& base);
-  // A square picture of one colour whose opacity is `alpha` but for a disc
-  // of `radius` about its middle, where it is `discAlpha`.
-  struct DiscPicture {
-    int size;
-    TColor color;
-    int alpha;
-    unsigned radius;
-    int discAlpha;
-  };
-  std::unique_ptr<ZSprite> DiscSprite(ZXBase& base, const DiscPicture& disc, const std::string& name,
-                                      Patches* patches);
-  // Saves the RGBA picture as `name` in the mesh folder (where it can) and
-  // makes a new sprite of its pixels, and their patches when asked for.
-  std::unique_ptr<ZSprite> LoadPicture(ZXBase& base, ZImage& picture, const std::string& name, Patches* patches);
-  // A sprite of Argb pixels `size` across, tinted white with `alpha`.
-  static std::unique_ptr<ZSprite> SpriteOf(ZXBase& base, std::vector<platform::gfx::Argb>& pixels, int size,
-                                           std::uint8_t alpha, Patches* patches);
   // One sprite through its patches, placed by `transform`.
   static void DrawPatched(ZSprite& sprite, const platform::gfx::SpritePatches& patches,
                           const platform::gfx::Matrix& transform,
                           const std::vector<platform::gfx::Box>& covered = {});
 
-  TColor background_;
-  std::string meshFolder_;
+  std::unique_ptr<PngFilesWriter> files_;
   Patches ringPatches_, maskPatches_;
   std::vector<platform::gfx::Box> maskSolid_;  // what the mask covers with opaque colour
 };

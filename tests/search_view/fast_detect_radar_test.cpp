@@ -4,6 +4,7 @@
 // patches, the same as its whole sprites drawn one over the other.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/gfx/view.h"
 #include "src/display/directxbase.h"
 #include "src/display/directxbase_textures.h"
+#include "src/display/imagebase.h"
 #include "src/search/fastdetect_radar.h"
 #include "tests/sim/sim_library.h"
 #include "tests/support/pixel_difference.h"
@@ -81,8 +83,20 @@ class RadarTest : public testing::Test {
 TEST_F(RadarTest, TexturesAreMadeWithTheRadarAndWrittenToTheMeshFolder) {
   FastDetectRadar radar(&base, 0, folder.Path());
   ASSERT_TRUE(radar.HasGrid());
+  radar.WaitForFiles();
   for (const char* name : {"radartmp.png", "signaltmp.png", "masktmp.png", "pointtmp.png"})
     EXPECT_TRUE(std::filesystem::exists(folder.File(name))) << name;
+  // The point's file: a green disc, opaque, on green that is clear.
+  ZImage point;
+  ASSERT_TRUE(point.Open(folder.File("pointtmp.png"), true));
+  ASSERT_EQ(point.width, 128);
+  ASSERT_EQ(point.depth, 4);
+  const auto rgba = [&](int x, int y) {
+    const std::uint8_t* p = point.data + static_cast<size_t>(point.stride) * y + static_cast<size_t>(x) * 4;
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(rgba(63, 63), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(rgba(0, 0), (std::array<int, 4>{0, 255, 0, 0}));
   EXPECT_EQ(radar.Mask->Texture->Width(), 2048);
   EXPECT_EQ(radar.Point->Texture->Width(), 128);
   EXPECT_EQ(radar.Grid->Texture->Width(), 1024);
