@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/gfx/batch_2d.h"
+#include "platform/gfx/device.h"
 #include "platform/gfx/matrix.h"
 #include "src/display/directxbase.h"
 #include "src/display/directxbase_textures.h"
@@ -26,6 +28,9 @@ constexpr double kBlipGrowth = 1.04;
 constexpr double kBlipLargestScale = 1.5;
 constexpr double kBlipFade = 5.0;
 constexpr TColor kNearBlack = 0x010101;
+constexpr double kMaskDiscRadius = 511.0;  // texels
+// Kept frames: a turn of scanning and one of an alarm at a large window.
+constexpr std::size_t kKeptFrameBytes = 64u << 20;
 
 // Scaling (s x 0.75, s) about the origin, then a move to (x, y).
 Matrix Placed(double scale, double x, double y) {
@@ -60,7 +65,8 @@ void RadarMotion::Advance(double beamSteps) {
   BlipAlpha = std::max(BlipAlpha - kBlipFade, 0.0);
 }
 
-FastDetectRadar::FastDetectRadar(ZXBase* base, TColor background, const std::string& meshFolder) {
+FastDetectRadar::FastDetectRadar(ZXBase* base, TColor background, const std::string& meshFolder)
+    : base_(base), frames_(kKeptFrameBytes) {
   if (base == nullptr || !base->Device) return;
   // Textures load with opaque black as their transparent colour; the mask
   // must stay opaque on a black background too, so it is a hair lighter.
@@ -79,7 +85,9 @@ FastDetectRadar::FastDetectRadar(ZXBase* base, TColor background, const std::str
   Grid = make(radarpictures::Grid(background), kGridAlpha, nullptr, nullptr);
   Beam = make(radarpictures::Beam(background), 255, nullptr, "radartmp.png");
   SignalRing = make(radarpictures::SignalRing(background), 255, &ringPatches_, "signaltmp.png");
-  Mask = make(radarpictures::Mask(cover), 255, &maskPatches_, "masktmp.png");
+  radarpictures::Picture mask = radarpictures::Mask(cover);
+  maskColor_ = mask.pixels.front();
+  Mask = make(std::move(mask), 255, &maskPatches_, "masktmp.png");
   Point = make(radarpictures::Point(), 255, nullptr, "pointtmp.png");
   files_ = std::make_unique<PngFilesWriter>(std::move(files));
   if (!Grid || !Beam || !SignalRing || !Mask || !Point) {
@@ -88,6 +96,12 @@ FastDetectRadar::FastDetectRadar(ZXBase* base, TColor background, const std::str
   }
   const platform::gfx::Vec3 centre{static_cast<float>(kCentre), static_cast<float>(kCentre), 0};
   maskSolid_ = maskPatches_->SolidBoxes(MaskPlace(), centre, {0, 0, 0});
+  // The mask's rectangle, its corners placed as its draw places them.
+  const auto corner = [&](float texels) {
+    return platform::gfx::TransformCoord({texels - centre.x, texels - centre.y, 0}, MaskPlace());
+  };
+  const platform::gfx::Vec3 topLeft = corner(0), bottomRight = corner(radarpictures::kMaskPicture);
+  maskRect_ = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 FastDetectRadar::~FastDetectRadar() = default;
@@ -105,6 +119,34 @@ void FastDetectRadar::DrawPatched(ZSprite& sprite, const platform::gfx::SpritePa
 void FastDetectRadar::Render(bool alarm) {
   if (!Grid) return;
   RadarMotion& motion = RadarState;
+  motion.Trigger(BlipBearing, BeamSteps);
+  const bool blip = motion.BlipActive && alarm;
+  const RadarFrames::Motion shown{motion.BeamAngle, blip ? motion.BlipScale : 0.0, blip ? motion.BlipAlpha : 0.0};
+  platform::gfx::Device& device = *Grid->Device;
+  frames_.Use({device.TargetSize(), base_->ClearColor, device.LinearFiltering(), device.AlphaBlending()});
+  const platform::gfx::TargetRect kept = KeptRect(device);
+  if (const platform::gfx::Texture* frame = frames_.Find(shown)) {
+    // The rings beyond the mask's rectangle, then the frame as it was kept
+    // and the mask's plain colour around it, which replace all else.
+    if (blip) DrawPatched(*SignalRing, *ringPatches_, RingPlace(motion.BlipScale), {maskRect_});
+    DrawMaskAround(device, kept);
+    device.DrawFrameCopy(*frame, kept);
+  } else {
+    DrawWhole(motion, blip);
+    if (frames_.Fits(kept.width, kept.height)) frames_.Keep(shown, device.CopyOfFrame(kept));
+  }
+  motion.Advance(BeamSteps);
+}
+
+void FastDetectRadar::ForgetFrames() { frames_.Forget(); }
+
+platform::gfx::Matrix FastDetectRadar::RingPlace(double blipScale) const {
+  const double dx = std::cos(BlipBearing) * kBlipRadius * kScale * 0.75;
+  const double dy = std::sin(BlipBearing) * kBlipRadius * kScale;
+  return Placed(kScale * blipScale, kCentreX + dx, kCentreY + dy);
+}
+
+void FastDetectRadar::DrawWhole(const RadarMotion& motion, bool blip) {
   const double s = kScale;
   for (ZSprite* sprite : {Grid.get(), Beam.get(), SignalRing.get(), Mask.get()}) {
     sprite->Center = {static_cast<float>(kCentre), static_cast<float>(kCentre), 0};
@@ -112,19 +154,48 @@ void FastDetectRadar::Render(bool alarm) {
   }
   Point->Center = {63, 63, 0};
   Point->Position = {0, 0, 0};
-
   Grid->DrawTransformed(Placed(s, kCentreX, kCentreY));
   Beam->DrawTransformed(platform::gfx::RotationZ(static_cast<float>(motion.BeamAngle + kPi)) *
                         Placed(s, kCentreX, kCentreY));
-  motion.Trigger(BlipBearing, BeamSteps);
-  if (motion.BlipActive && alarm) {
+  if (blip) {
     const double dx = std::cos(BlipBearing) * kBlipRadius * s * 0.75;
     const double dy = std::sin(BlipBearing) * kBlipRadius * s;
     Point->SetColor(0xFFFFFF, static_cast<std::uint8_t>(motion.BlipAlpha));
     Point->DrawTransformed(Placed(s, kCentreX + dx, kCentreY + dy));
     // What the mask covers with its opaque colour need not be drawn.
-    DrawPatched(*SignalRing, *ringPatches_, Placed(s * motion.BlipScale, kCentreX + dx, kCentreY + dy), maskSolid_);
+    DrawPatched(*SignalRing, *ringPatches_, RingPlace(motion.BlipScale), maskSolid_);
   }
-  motion.Advance(BeamSteps);
   DrawPatched(*Mask, *maskPatches_, MaskPlace());
+}
+
+platform::gfx::TargetRect FastDetectRadar::KeptRect(platform::gfx::Device& device) const {
+  const platform::gfx::Vec2 scale = device.TargetScale();
+  const platform::gfx::TargetPixels target = device.TargetSize();
+  // Beyond the mask's clear disc its texels are its plain colour as far as
+  // the texture filter of the level drawn reaches, and a margin of twice
+  // that has nothing but that colour.
+  const double texelsPerPixel = std::max(1.0 / (kScale * 0.75 * scale.x), 1.0 / (kScale * scale.y));
+  const double level = std::ceil(std::log2(std::max(texelsPerPixel, 1.0)));
+  const double radius = kMaskDiscRadius + std::exp2(level + 2);
+  const double halfWidth = radius * kScale * 0.75 * scale.x, halfHeight = radius * kScale * scale.y;
+  const double x = kCentreX * scale.x, y = kCentreY * scale.y;
+  const int left = std::max(0, static_cast<int>(std::floor(x - halfWidth)) - 1);
+  const int top = std::max(0, static_cast<int>(std::floor(y - halfHeight)) - 1);
+  const int right = std::min(target.width, static_cast<int>(std::ceil(x + halfWidth)) + 1);
+  const int bottom = std::min(target.height, static_cast<int>(std::ceil(y + halfHeight)) + 1);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+void FastDetectRadar::DrawMaskAround(platform::gfx::Device& device, const platform::gfx::TargetRect& kept) {
+  const platform::gfx::Vec2 scale = device.TargetScale();
+  const float left = kept.left / scale.x, right = (kept.left + kept.width) / scale.x;
+  const float top = kept.top / scale.y, bottom = (kept.top + kept.height) / scale.y;
+  const platform::gfx::Box& mask = maskRect_;
+  std::vector<platform::gfx::Vertex2D>& quads = maskAround_;
+  quads.clear();
+  platform::gfx::AddRectangle(quads, mask.left, mask.top, mask.right, top, maskColor_);
+  platform::gfx::AddRectangle(quads, mask.left, bottom, mask.right, mask.bottom, maskColor_);
+  platform::gfx::AddRectangle(quads, mask.left, top, left, bottom, maskColor_);
+  platform::gfx::AddRectangle(quads, right, top, mask.right, bottom, maskColor_);
+  device.Queue2D(nullptr, platform::gfx::Sampling::TextureFilter, quads.data(), quads.size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,11 +8,15 @@
 
 #include "platform/gfx/sprite_patches.h"
 #include "platform/gfx/types.h"
+#include "src/search/fastdetect_radar_frames.h"
 #include "platform/ui/system_colors.h"
 
 class PngFilesWriter;
 class ZXBase;
 struct ZSprite;
+namespace platform::gfx {
+class Device;
+}
 
 // The radar picture's motion, one for the whole program: the beam turns
 // by pi / beamSteps per drawn frame; when it passes the blip's bearing
@@ -54,8 +59,15 @@ class FastDetectRadar {
   FastDetectRadar(const FastDetectRadar&) = delete;
   FastDetectRadar& operator=(const FastDetectRadar&) = delete;
 
-  // One frame; the blip only while `alarm` stands.
+  // One frame; the blip only while `alarm` stands. Drawn first in its
+  // frame, over the clear colour: a frame whose motion was drawn before
+  // (on a target of the same size, cleared in the same colour) is its
+  // kept copy.
   void Render(bool alarm);
+  // Lets the kept frames go (the radar is not drawn for a while).
+  void ForgetFrames();
+  // How many frames are kept (for tests).
+  std::size_t KeptFrames() const { return frames_.Count(); }
   // False when the textures could not be made: nothing is drawn.
   bool HasGrid() const { return Grid != nullptr; }
   // Returns once the picture files are written (the destructor waits too).
@@ -68,12 +80,27 @@ class FastDetectRadar {
  private:
   using Patches = std::unique_ptr<platform::gfx::SpritePatches>;
 
+  // The frame as its sprites give it.
+  void DrawWhole(const RadarMotion& motion, bool blip);
+  // Where the blip's rings lie at `blipScale`.
+  platform::gfx::Matrix RingPlace(double blipScale) const;
+  // The part of the target that a kept frame holds: the mask's clear disc
+  // and as far around it as the texture filter blends its edge, with a
+  // margin. Beyond it, the mask's rectangle is its plain colour.
+  platform::gfx::TargetRect KeptRect(platform::gfx::Device& device) const;
+  // The mask's rectangle around `kept` in its plain colour.
+  void DrawMaskAround(platform::gfx::Device& device, const platform::gfx::TargetRect& kept);
   // One sprite through its patches, placed by `transform`.
   static void DrawPatched(ZSprite& sprite, const platform::gfx::SpritePatches& patches,
                           const platform::gfx::Matrix& transform,
                           const std::vector<platform::gfx::Box>& covered = {});
 
+  ZXBase* base_;
   std::unique_ptr<PngFilesWriter> files_;
+  RadarFrames frames_;
+  platform::gfx::Argb maskColor_ = 0;
+  platform::gfx::Box maskRect_;  // back-buffer pixels
+  std::vector<platform::gfx::Vertex2D> maskAround_;
   Patches ringPatches_, maskPatches_;
   std::vector<platform::gfx::Box> maskSolid_;  // what the mask covers with opaque colour
 };

@@ -1,7 +1,8 @@
 // The radar of the fast-detect screen: its textures, made when it is made
 // and written to the mesh folder (where it can be written), the blip that
 // flashes once per turn while an alarm stands, and its frame drawn in
-// patches, the same as its whole sprites drawn one over the other.
+// patches or copied from the frame kept when its motion was last drawn,
+// the same as its whole sprites drawn one over the other.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -230,28 +231,40 @@ int FewPixels(size_t frame) { return static_cast<int>(frame / 50000); }
 
 class RadarPictureTest : public RadarTest, public testing::WithParamInterface<TColor> {};
 
-TEST_P(RadarPictureTest, DrawnInPatchesTheFrameIsTheWholeSpritesFrame) {
+// Each frame drawn once (in patches, then kept) and once more (its kept
+// copy): both the whole sprites' frame.
+TEST_P(RadarPictureTest, DrawnInPatchesAndKeptTheFrameIsTheWholeSpritesFrame) {
   FastDetectRadar radar(&base, GetParam(), folder.Path());
   ASSERT_TRUE(radar.HasGrid());
+  const auto drawn = [&](const std::function<void()>& draw) {
+    base.BeginScene();
+    draw();
+    std::vector<platform::gfx::Argb> pixels = base.Device->ReadBackBuffer();
+    base.EndScene();
+    return pixels;
+  };
   for (const RadarFrame& frame : kFrames) {
-    base.BeginScene();
-    RadarState = frame.motion;
-    radar.Render(frame.alarm);
-    const std::vector<platform::gfx::Argb> patched = base.Device->ReadBackBuffer();
-    base.EndScene();
-    base.BeginScene();
-    RenderWholeSprites(radar, frame.motion, frame.alarm);
-    const std::vector<platform::gfx::Argb> whole = base.Device->ReadBackBuffer();
-    base.EndScene();
+    const auto radarFrame = [&] {
+      RadarState = frame.motion;
+      radar.Render(frame.alarm);
+    };
+    const std::vector<platform::gfx::Argb> patched = drawn(radarFrame);
+    const std::vector<platform::gfx::Argb> kept = drawn(radarFrame);
+    const std::vector<platform::gfx::Argb> whole = drawn([&] { RenderWholeSprites(radar, frame.motion, frame.alarm); });
     EXPECT_LE(testsupport::PixelsApart(patched, whole, 1), FewPixels(whole.size())) << frame.what;
+    EXPECT_LE(testsupport::PixelsApart(kept, whole, 1), FewPixels(whole.size())) << frame.what;
+    EXPECT_EQ(testsupport::PixelsApart(kept, patched, 0), 0) << frame.what;
   }
+  EXPECT_EQ(radar.KeptFrames(), std::size(kFrames));
+  radar.ForgetFrames();
+  EXPECT_EQ(radar.KeptFrames(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backgrounds, RadarPictureTest, testing::Values(TColor{0}, TColor{0x503010}));
 
 // On a window larger than the back buffer, where each texel covers fewer
 // pixels, the same.
-TEST(RadarOnAWindowTest, DrawnInPatchesTheFrameIsTheWholeSpritesFrame) {
+TEST(RadarOnAWindowTest, DrawnInPatchesAndKeptTheFrameIsTheWholeSpritesFrame) {
   platform::gfx::View view;
   view.resize(1200, 900);
   view.KeepFrames(true);
@@ -277,21 +290,50 @@ TEST(RadarOnAWindowTest, DrawnInPatchesTheFrameIsTheWholeSpritesFrame) {
     EXPECT_TRUE(testsupport::PumpUntil([&] { return view.FramesShown() > frames; }));
     return view.GrabFrame().convertToFormat(QImage::Format_RGB32);
   };
+  const auto pixels = [](const QImage& image) {
+    const auto* bits = reinterpret_cast<const platform::gfx::Argb*>(image.constBits());
+    return std::vector<platform::gfx::Argb>(bits, bits + static_cast<size_t>(image.width()) * image.height());
+  };
   for (const RadarFrame& frame : kFrames) {
-    const QImage patched = shown([&] {
+    const auto radarFrame = [&] {
       RadarState = frame.motion;
       radar.Render(frame.alarm);
-    });
+    };
+    const QImage patched = shown(radarFrame);
+    const QImage kept = shown(radarFrame);
     const QImage whole = shown([&] { RenderWholeSprites(radar, frame.motion, frame.alarm); });
     ASSERT_EQ(patched.size(), QSize(1200, 900)) << frame.what;
     ASSERT_EQ(whole.size(), patched.size()) << frame.what;
-    const auto pixels = [](const QImage& image) {
-      const auto* bits = reinterpret_cast<const platform::gfx::Argb*>(image.constBits());
-      return std::vector<platform::gfx::Argb>(bits, bits + static_cast<size_t>(image.width()) * image.height());
-    };
+    ASSERT_EQ(kept.size(), patched.size()) << frame.what;
     EXPECT_LE(testsupport::PixelsApart(pixels(patched), pixels(whole), 1), FewPixels(pixels(whole).size()))
         << frame.what;
+    EXPECT_LE(testsupport::PixelsApart(pixels(kept), pixels(whole), 1), FewPixels(pixels(whole).size()))
+        << frame.what;
+    EXPECT_EQ(testsupport::PixelsApart(pixels(kept), pixels(patched), 0), 0) << frame.what;
   }
+  EXPECT_EQ(radar.KeptFrames(), std::size(kFrames));
+}
+
+// A kept frame holds the clear colour it was drawn on: another clear
+// colour draws the frame anew.
+TEST_F(RadarTest, AnotherClearColourDrawsTheFrameAnew) {
+  FastDetectRadar radar(&base, 0, folder.Path());
+  ASSERT_TRUE(radar.HasGrid());
+  const RadarFrame& frame = kFrames[2];
+  for (const TColor clear : {TColor{0}, TColor{0x00FF00}, TColor{0x00FF00}}) {
+    base.SetClearColor(clear);
+    base.BeginScene();
+    RadarState = frame.motion;
+    radar.Render(frame.alarm);
+    const std::vector<platform::gfx::Argb> drawn = base.Device->ReadBackBuffer();
+    base.EndScene();
+    base.BeginScene();
+    RenderWholeSprites(radar, frame.motion, frame.alarm);
+    const std::vector<platform::gfx::Argb> whole = base.Device->ReadBackBuffer();
+    base.EndScene();
+    EXPECT_LE(testsupport::PixelsApart(drawn, whole, 1), FewPixels(whole.size())) << std::hex << clear;
+  }
+  EXPECT_EQ(radar.KeptFrames(), 1u);
 }
 
 }  // namespace
