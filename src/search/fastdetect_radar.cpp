@@ -29,8 +29,9 @@ constexpr double kBlipLargestScale = 1.5;
 constexpr double kBlipFade = 5.0;
 constexpr TColor kNearBlack = 0x010101;
 constexpr double kMaskDiscRadius = 511.0;  // texels
-// Kept frames: a turn of scanning and one of an alarm at a large window.
-constexpr std::size_t kKeptFrameBytes = 64u << 20;
+// Kept frames: a turn's at a window of about 1200 x 900 and the blip's
+// when an alarm begins.
+constexpr std::size_t kKeptFrameBytes = 40u << 20;
 
 // Scaling (s x 0.75, s) about the origin, then a move to (x, y).
 Matrix Placed(double scale, double x, double y) {
@@ -124,6 +125,7 @@ void FastDetectRadar::Render(bool alarm) {
   const RadarFrames::Motion shown{motion.BeamAngle, blip ? motion.BlipScale : 0.0, blip ? motion.BlipAlpha : 0.0};
   platform::gfx::Device& device = *Grid->Device;
   frames_.Use({device.TargetSize(), base_->ClearColor, device.LinearFiltering(), device.AlphaBlending()});
+  if (motion.BeamAngle == 0.0) frames_.NewTurn();
   const platform::gfx::TargetRect kept = KeptRect(device);
   if (const platform::gfx::Texture* frame = frames_.Find(shown)) {
     // The rings beyond the mask's rectangle, then the frame as it was kept

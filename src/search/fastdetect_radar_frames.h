@@ -14,7 +14,8 @@
 // hundred states turn after turn, so after its first turns each frame is
 // one opaque copy. Frames are kept only for the drawing setting they were
 // drawn in and only up to a byte budget; past it frames are drawn in full.
-// Main thread only.
+// A frame not shown for a whole turn goes (the blip's frames once the
+// alarm is over). Main thread only.
 class RadarFrames {
  public:
   // What a frame shows: the beam's angle and the blip's size and opacity
@@ -41,11 +42,14 @@ class RadarFrames {
   // Forgets every frame when `setting` differs from the kept frames' one.
   void Use(const Setting& setting);
   // The frame kept for `motion`, or null.
-  const platform::gfx::Texture* Find(const Motion& motion) const;
+  const platform::gfx::Texture* Find(const Motion& motion);
   // Whether a frame of `width` x `height` pixels still fits the budget.
   bool Fits(int width, int height) const;
   // Keeps `frame` (null is ignored).
   void Keep(const Motion& motion, std::unique_ptr<platform::gfx::Texture> frame);
+  // A new turn of the beam begins: the frames shown in neither the turn
+  // that ends nor the one before go.
+  void NewTurn();
   void Forget();
   std::size_t Count() const { return frames_.size(); }
 
@@ -55,5 +59,10 @@ class RadarFrames {
   std::size_t byteBudget_;
   std::size_t bytes_ = 0;
   Setting setting_;
-  std::map<Motion, std::unique_ptr<platform::gfx::Texture>> frames_;
+  struct Kept {
+    std::unique_ptr<platform::gfx::Texture> frame;
+    long turn = 0;  // the last turn that showed it
+  };
+  long turn_ = 0;
+  std::map<Motion, Kept> frames_;
 };

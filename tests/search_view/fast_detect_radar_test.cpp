@@ -314,6 +314,31 @@ TEST(RadarOnAWindowTest, DrawnInPatchesAndKeptTheFrameIsTheWholeSpritesFrame) {
   EXPECT_EQ(radar.KeptFrames(), std::size(kFrames));
 }
 
+// A kept frame goes once a whole turn of the beam has not shown it: the
+// blip's frames after an alarm, for one.
+TEST_F(RadarTest, AFrameNotShownForAWholeTurnGoes) {
+  FastDetectRadar radar(&base, 0, folder.Path());
+  ASSERT_TRUE(radar.HasGrid());
+  const auto frame = [&](const RadarMotion& motion, bool alarm) {
+    base.BeginScene();
+    RadarState = motion;
+    radar.Render(alarm);
+    base.EndScene();
+  };
+  const RadarMotion turnStart = Motion(0.0, false, 0.3, 255);
+  frame(Motion(1.0, true, 0.6, 150), true);  // the blip's frame
+  frame(Motion(1.0, true, 0.6, 150), false);  // the same beam without the blip
+  EXPECT_EQ(radar.KeptFrames(), 2u);
+  frame(turnStart, false);
+  frame(Motion(1.0, true, 0.6, 150), false);
+  EXPECT_EQ(radar.KeptFrames(), 3u);
+  frame(turnStart, false);  // a turn without the blip's frame
+  frame(Motion(1.0, true, 0.6, 150), false);
+  EXPECT_EQ(radar.KeptFrames(), 3u);
+  frame(turnStart, false);  // and the next begins
+  EXPECT_EQ(radar.KeptFrames(), 2u);
+}
+
 // A kept frame holds the clear colour it was drawn on: another clear
 // colour draws the frame anew.
 TEST_F(RadarTest, AnotherClearColourDrawsTheFrameAnew) {
