@@ -130,7 +130,7 @@ void FastDetectRadar::Render(bool alarm) {
   if (const platform::gfx::Texture* frame = frames_.Find(shown)) {
     // The rings beyond the mask's rectangle, then the frame as it was kept
     // and the mask's plain colour around it, which replace all else.
-    if (blip) DrawPatched(*SignalRing, *ringPatches_, RingPlace(motion.BlipScale), {maskRect_});
+    if (blip) DrawPatched(*SignalRing, *ringPatches_, BlipPlace(motion.BlipScale), {maskRect_});
     DrawMaskAround(device, kept);
     device.DrawFrameCopy(*frame, kept);
   } else {
@@ -142,10 +142,10 @@ void FastDetectRadar::Render(bool alarm) {
 
 void FastDetectRadar::ForgetFrames() { frames_.Forget(); }
 
-platform::gfx::Matrix FastDetectRadar::RingPlace(double blipScale) const {
+platform::gfx::Matrix FastDetectRadar::BlipPlace(double scale) const {
   const double dx = std::cos(BlipBearing) * kBlipRadius * kScale * 0.75;
   const double dy = std::sin(BlipBearing) * kBlipRadius * kScale;
-  return Placed(kScale * blipScale, kCentreX + dx, kCentreY + dy);
+  return Placed(kScale * scale, kCentreX + dx, kCentreY + dy);
 }
 
 void FastDetectRadar::DrawWhole(const RadarMotion& motion, bool blip) {
@@ -160,12 +160,10 @@ void FastDetectRadar::DrawWhole(const RadarMotion& motion, bool blip) {
   Beam->DrawTransformed(platform::gfx::RotationZ(static_cast<float>(motion.BeamAngle + kPi)) *
                         Placed(s, kCentreX, kCentreY));
   if (blip) {
-    const double dx = std::cos(BlipBearing) * kBlipRadius * s * 0.75;
-    const double dy = std::sin(BlipBearing) * kBlipRadius * s;
     Point->SetColor(0xFFFFFF, static_cast<std::uint8_t>(motion.BlipAlpha));
-    Point->DrawTransformed(Placed(s, kCentreX + dx, kCentreY + dy));
+    Point->DrawTransformed(BlipPlace(1.0));
     // What the mask covers with its opaque colour need not be drawn.
-    DrawPatched(*SignalRing, *ringPatches_, RingPlace(motion.BlipScale), maskSolid_);
+    DrawPatched(*SignalRing, *ringPatches_, BlipPlace(motion.BlipScale), maskSolid_);
   }
   DrawPatched(*Mask, *maskPatches_, MaskPlace());
 }
@@ -190,9 +188,12 @@ platform::gfx::TargetRect FastDetectRadar::KeptRect(platform::gfx::Device& devic
 
 void FastDetectRadar::DrawMaskAround(platform::gfx::Device& device, const platform::gfx::TargetRect& kept) {
   const platform::gfx::Vec2 scale = device.TargetScale();
-  const float left = kept.left / scale.x, right = (kept.left + kept.width) / scale.x;
-  const float top = kept.top / scale.y, bottom = (kept.top + kept.height) / scale.y;
   const platform::gfx::Box& mask = maskRect_;
+  // The kept rectangle in back-buffer pixels, inside the mask's.
+  const float left = std::clamp(kept.left / scale.x, mask.left, mask.right);
+  const float right = std::clamp((kept.left + kept.width) / scale.x, left, mask.right);
+  const float top = std::clamp(kept.top / scale.y, mask.top, mask.bottom);
+  const float bottom = std::clamp((kept.top + kept.height) / scale.y, top, mask.bottom);
   std::vector<platform::gfx::Vertex2D>& quads = maskAround_;
   quads.clear();
   platform::gfx::AddRectangle(quads, mask.left, mask.top, mask.right, top, maskColor_);

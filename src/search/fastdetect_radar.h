@@ -8,8 +8,8 @@
 
 #include "platform/gfx/sprite_patches.h"
 #include "platform/gfx/types.h"
-#include "src/search/fastdetect_radar_frames.h"
 #include "platform/ui/system_colors.h"
+#include "src/search/fastdetect_radar_frames.h"
 
 class PngFilesWriter;
 class ZXBase;
@@ -42,10 +42,13 @@ extern RadarMotion RadarState;
 // its radar with itself, at program start, in the display background colour
 // of then), straight into the pixels their textures are made of; four of
 // them are written to the program folder's "meshes" folder in the
-// background, where it can be. Each frame draws the mask and the blip's
-// rings cut into patches (platform::gfx::SpritePatches): the same picture
-// as their whole textures, with far fewer pixels sampled and blended. Main
-// thread only.
+// background, where it can be. A frame is drawn with the mask and the
+// blip's rings cut into patches (platform::gfx::SpritePatches): the same
+// picture as their whole textures, with far fewer pixels sampled and
+// blended. The motion comes round to the same states turn after turn, so
+// each frame drawn is kept (RadarFrames) and the next time its motion
+// comes round it is copied: one opaque copy of the circle instead of four
+// large pictures sampled and blended. Main thread only.
 class FastDetectRadar {
  public:
   static constexpr double kCentreX = 800.0;
@@ -82,8 +85,8 @@ class FastDetectRadar {
 
   // The frame as its sprites give it.
   void DrawWhole(const RadarMotion& motion, bool blip);
-  // Where the blip's rings lie at `blipScale`.
-  platform::gfx::Matrix RingPlace(double blipScale) const;
+  // Where the blip's point (scale 1) and rings (the blip's scale) lie.
+  platform::gfx::Matrix BlipPlace(double scale) const;
   // The part of the target that a kept frame holds: the mask's clear disc
   // and as far around it as the texture filter blends its edge, with a
   // margin. Beyond it, the mask's rectangle is its plain colour.
