@@ -124,7 +124,8 @@ void FastDetectRadar::Render(bool alarm) {
   const bool blip = motion.BlipActive && alarm;
   const RadarFrames::Motion shown{motion.BeamAngle, blip ? motion.BlipScale : 0.0, blip ? motion.BlipAlpha : 0.0};
   platform::gfx::Device& device = *Grid->Device;
-  frames_.Use({device.TargetSize(), base_->ClearColor, device.LinearFiltering(), device.AlphaBlending()});
+  frames_.Use(
+      {device.TargetSize(), base_->ClearColor, device.LinearFiltering(), device.AlphaBlending(), BlipBearing});
   if (motion.BeamAngle == 0.0) frames_.NewTurn();
   const platform::gfx::TargetRect kept = KeptRect(device);
   if (const platform::gfx::Texture* frame = frames_.Find(shown)) {

@@ -34,6 +34,7 @@ class RadarFrames {
     platform::gfx::Argb clearColor = 0;
     bool linearFiltering = false;
     bool alphaBlending = false;
+    double blipBearing = 0.0;  // radians
     bool operator==(const Setting&) const = default;
   };
 
