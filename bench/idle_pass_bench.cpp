@@ -62,6 +62,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLinkTimeoutMs = 60000;
 constexpr int kPassesPerScreen = 5;
+// Passes before a working state is measured: a whole turn of the
+// fast-detect radar, whose first turn draws each frame in full and keeps it.
+constexpr int kWarmUpPasses = 110;
 
 struct Options {
   int rounds = 20;
@@ -330,7 +333,7 @@ void MeasureWorkingStates(TMainWin& window, BareWindow& bare, const PassThreadsC
       idlepass::Leave(window, state);
       continue;
     }
-    RunPasses(window, 2 * kPassesPerScreen);
+    RunPasses(window, kWarmUpPasses);
     Figures figures = MeasureScreen(window, bare, threads, options);
     figures.loop = RunProgramLoop(*window.DisplayView, threads, options.loopMs);
     const bool held = idlepass::StillHolds(window, state);
@@ -397,8 +400,10 @@ int Run(const Options& options) {
   std::fflush(stdout);
 
   MeasureWorkingStates(*window, bare, threads, options);
-  if (options.states != "none")
+  if (options.states != "none") {
     std::printf("load average (1 min) at the end: %.1f\n", LoadAverage());
+    std::printf("peak resident memory at the end: %.1f MB\n", PeakResidentKb() / 1024.0);
+  }
   window.reset();
   return 0;
 }

@@ -185,6 +185,31 @@ void Device::StretchTexture(const Texture& texture, float left, float top, float
           quad.size());
 }
 
+TargetPixels Device::TargetSize() {
+  StartFrame();
+  return {targetWidth_, targetHeight_};
+}
+
+std::unique_ptr<Texture> Device::CopyOfFrame(const TargetRect& rect) {
+  if (!BindTarget()) return nullptr;
+  if (rect.left < 0 || rect.top < 0 || rect.width <= 0 || rect.height <= 0 ||
+      rect.left + rect.width > targetWidth_ || rect.top + rect.height > targetHeight_)
+    return nullptr;
+  Flush();
+  // Framebuffer rows run bottom up.
+  return textures_->FromBoundFramebuffer(rect.left, targetHeight_ - rect.top - rect.height, rect.width,
+                                         rect.height);
+}
+
+void Device::DrawFrameCopy(const Texture& copy, const TargetRect& rect) {
+  const Vec2 scale = TargetScale();
+  const float left = rect.left / scale.x, right = (rect.left + rect.width) / scale.x;
+  const float top = rect.top / scale.y, bottom = (rect.top + rect.height) / scale.y;
+  std::array<Vertex2D, 6> quad = TextureQuad(left, top, right, bottom);
+  for (Vertex2D& corner : quad) corner.v = 1.0f - corner.v;  // the copy's rows run bottom up
+  Queue2D(&copy, Sampling::Nearest, quad.data(), quad.size());
+}
+
 void Device::Flush() {
   if (!batch_ || batch_->Empty()) return;
   if (!BindTarget()) return;

@@ -93,6 +93,18 @@ class Device {
   // nearest texel (on a scaled window, a smooth mix, so that no row or
   // column of the picture is dropped).
   void StretchTexture(const Texture& texture, float left, float top, float right, float bottom);
+  // The frame's size in its target's pixels (the back buffer's size, or
+  // the window's when the frame goes onto the window).
+  TargetPixels TargetSize();
+  // A copy of a rectangle of the frame as drawn so far (everything queued
+  // is drawn first), in target pixels with (0, 0) at the top left: an
+  // opaque texture without mip levels. Null when the rectangle does not
+  // lie inside the target.
+  std::unique_ptr<Texture> CopyOfFrame(const TargetRect& rect);
+  // Queues such a copy back onto a frame of the same target size at
+  // `rect`, pixel for pixel, replacing what lies there.
+  void DrawFrameCopy(const Texture& copy, const TargetRect& rect);
+
   // Sends all queued screen-space drawing.
   void Flush();
   // Sends everything and waits until the driver has drawn it (for timing).

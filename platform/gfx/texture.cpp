@@ -90,6 +90,21 @@ std::unique_ptr<Texture> TextureFactory::Blank(int width, int height) {
   return FromPixels(nullptr, width, height, options);
 }
 
+std::unique_ptr<Texture> TextureFactory::FromBoundFramebuffer(int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto& gl = context_->Gl();
+  GLuint id = 0;
+  gl.glGenTextures(1, &id);
+  gl.glBindTexture(GL_TEXTURE_2D, id);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, x, y, width, height, 0);
+  std::unique_ptr<Texture> texture(new Texture(context_, id, width, height, false));
+  texture->opaque_ = true;
+  return texture;
+}
+
 std::unique_ptr<Texture> TextureFactory::FromFile(const std::string& path, const TextureOptions& options,
                                                   std::string& error) {
   image::Bytes bytes;

@@ -76,6 +76,11 @@ class TextureFactory {
                                       const TextureOptions& options);
   // An empty texture to be filled by Upload (no mipmaps).
   std::unique_ptr<Texture> Blank(int width, int height);
+  // A copy of a rectangle of the framebuffer bound for reading, (x, y) its
+  // bottom left in the framebuffer's own rows (bottom row first, as the
+  // texture's rows then are): opaque, no mipmaps. The context must be
+  // current with that framebuffer bound.
+  std::unique_ptr<Texture> FromBoundFramebuffer(int x, int y, int width, int height);
 
  private:
   // File, its size and time, then the options.

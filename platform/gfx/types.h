@@ -68,6 +68,18 @@ struct FontDesc {
   std::string faceName;
 };
 
+// A frame's size in the pixels of the target it is drawn on.
+struct TargetPixels {
+  int width = 0;
+  int height = 0;
+  bool operator==(const TargetPixels&) const = default;
+};
+
+// A rectangle of such pixels, (0, 0) at the top left.
+struct TargetRect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
 // Where the transform of a mesh draw comes from.
 enum class TransformKind { World, View, Projection };
 

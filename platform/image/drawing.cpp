@@ -92,6 +92,10 @@ void DrawEllipseOneBit(const PixelView& image, int cx, int cy, int rx, int ry, b
       [&](int x, int y) { PutBit(image, x, y, set); });
 }
 
+void FilledEllipseRows(int cx, int cy, int rx, int ry, const std::function<void(int y, int x0, int x1)>& row) {
+  Ellipse(cx, cy, rx, ry, true, row, [](int, int) {});
+}
+
 void AlphaBlendRgba(const PixelView& image, const PixelView& top, int x, int y) {
   const PixelRect area = Clip({x, y, x + top.width, y + top.height}, image);
   for (int row = area.top; row < area.bottom; ++row) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/image/pixel_ops.h"
 
 namespace platform::image {
@@ -11,6 +13,9 @@ void FillRectOneBit(const PixelView& image, PixelRect rect, bool set);
 // Axis-aligned ellipse about (cx, cy); filled, or its one-pixel outline.
 void DrawEllipse(const PixelView& image, int cx, int cy, int rx, int ry, const Rgba& colour, bool fill);
 void DrawEllipseOneBit(const PixelView& image, int cx, int cy, int rx, int ry, bool set, bool fill);
+// The rows of the filled ellipse DrawEllipse draws, unclipped: row(y, x0,
+// x1) with x1 inclusive, top row first.
+void FilledEllipseRows(int cx, int cy, int rx, int ry, const std::function<void(int y, int x0, int x1)>& row);
 
 // Blends the RGBA `top` over the RGBA `image` with its top-left corner at
 // (x, y): colour = top x a + image x (1 - a); the image's alpha stays.

@@ -195,6 +195,11 @@ void TFastDetectFrame::CreateRadarSprites() {
 
 void TFastDetectFrame::KillRadarSprites() { Radar.reset(); }
 
+void TFastDetectFrame::HideRadar() {
+  FastDetectActive = 0;
+  if (Radar) Radar->ForgetFrames();
+}
+
 void TFastDetectFrame::UpdateFromIni() {
   GuardFatal("TFastDetectFrame::UpdateFromIni", [&] {
     CopyIniDisplaySettings(*MainDisplay);
@@ -261,7 +266,7 @@ void TFastDetectFrame::Leave() {
   GuardFatal("TFastDetectFrame::Leave", [&] {
     if (!IsEntered()) return;
     ++session_;
-    FastDetectActive = 0;
+    HideRadar();
     CheckAlarmTimer->SetEnabled(false);
     BarsShown = false;
     UsbTimer->SetEnabled(false);

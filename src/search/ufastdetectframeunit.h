@@ -163,6 +163,8 @@ class TFastDetectFrame : public QFrame {
   void StopWorkers();
   void CreateRadarSprites();
   void KillRadarSprites();
+  // The radar is no longer drawn (FastDetectActive := 0); its kept frames go.
+  void HideRadar();
   // A fresh result object, matrices and result buffer (the workers keep
   // theirs while they live).
   void RenewResults();

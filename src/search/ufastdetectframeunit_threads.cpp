@@ -102,7 +102,7 @@ void TFastDetectFrame::ResetIfNoAlarm() {
 }
 
 void TFastDetectFrame::ResetIdle() {
-  FastDetectActive = 0;
+  HideRadar();
   Alarm = false;
   ShowPhaseLabels(false);
   for (auto& bar : ProgressBars) bar->Visible = false;
@@ -223,7 +223,7 @@ void TFastDetectFrame::OnSearchThreadTerminate(platform::Thread* sender) {
     if (Alarm)
       ShowResults();
     else
-      FastDetectActive = 0;
+      HideRadar();
     if (!DeviceOk) return;
     if (!Hardware->SetVolume(0)) {
       DeviceOk = false;

@@ -1,9 +1,11 @@
 // The radar of the fast-detect screen: its textures, made when it is made
 // and written to the mesh folder (where it can be written), the blip that
 // flashes once per turn while an alarm stands, and its frame drawn in
-// patches, the same as its whole sprites drawn one over the other.
+// patches or copied from the frame kept when its motion was last drawn,
+// the same as its whole sprites drawn one over the other.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "platform/gfx/view.h"
 #include "src/display/directxbase.h"
 #include "src/display/directxbase_textures.h"
+#include "src/display/imagebase.h"
 #include "src/search/fastdetect_radar.h"
 #include "tests/sim/sim_library.h"
 #include "tests/support/pixel_difference.h"
@@ -81,8 +84,20 @@ class RadarTest : public testing::Test {
 TEST_F(RadarTest, TexturesAreMadeWithTheRadarAndWrittenToTheMeshFolder) {
   FastDetectRadar radar(&base, 0, folder.Path());
   ASSERT_TRUE(radar.HasGrid());
+  radar.WaitForFiles();
   for (const char* name : {"radartmp.png", "signaltmp.png", "masktmp.png", "pointtmp.png"})
     EXPECT_TRUE(std::filesystem::exists(folder.File(name))) << name;
+  // The point's file: a green disc, opaque, on green that is clear.
+  ZImage point;
+  ASSERT_TRUE(point.Open(folder.File("pointtmp.png"), true));
+  ASSERT_EQ(point.width, 128);
+  ASSERT_EQ(point.depth, 4);
+  const auto rgba = [&](int x, int y) {
+    const std::uint8_t* p = point.data + static_cast<size_t>(point.stride) * y + static_cast<size_t>(x) * 4;
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(rgba(63, 63), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(rgba(0, 0), (std::array<int, 4>{0, 255, 0, 0}));
   EXPECT_EQ(radar.Mask->Texture->Width(), 2048);
   EXPECT_EQ(radar.Point->Texture->Width(), 128);
   EXPECT_EQ(radar.Grid->Texture->Width(), 1024);
@@ -216,28 +231,40 @@ int FewPixels(size_t frame) { return static_cast<int>(frame / 50000); }
 
 class RadarPictureTest : public RadarTest, public testing::WithParamInterface<TColor> {};
 
-TEST_P(RadarPictureTest, DrawnInPatchesTheFrameIsTheWholeSpritesFrame) {
+// Each frame drawn once (in patches, then kept) and once more (its kept
+// copy): both the whole sprites' frame.
+TEST_P(RadarPictureTest, DrawnInPatchesAndKeptTheFrameIsTheWholeSpritesFrame) {
   FastDetectRadar radar(&base, GetParam(), folder.Path());
   ASSERT_TRUE(radar.HasGrid());
+  const auto drawn = [&](const std::function<void()>& draw) {
+    base.BeginScene();
+    draw();
+    std::vector<platform::gfx::Argb> pixels = base.Device->ReadBackBuffer();
+    base.EndScene();
+    return pixels;
+  };
   for (const RadarFrame& frame : kFrames) {
-    base.BeginScene();
-    RadarState = frame.motion;
-    radar.Render(frame.alarm);
-    const std::vector<platform::gfx::Argb> patched = base.Device->ReadBackBuffer();
-    base.EndScene();
-    base.BeginScene();
-    RenderWholeSprites(radar, frame.motion, frame.alarm);
-    const std::vector<platform::gfx::Argb> whole = base.Device->ReadBackBuffer();
-    base.EndScene();
+    const auto radarFrame = [&] {
+      RadarState = frame.motion;
+      radar.Render(frame.alarm);
+    };
+    const std::vector<platform::gfx::Argb> patched = drawn(radarFrame);
+    const std::vector<platform::gfx::Argb> kept = drawn(radarFrame);
+    const std::vector<platform::gfx::Argb> whole = drawn([&] { RenderWholeSprites(radar, frame.motion, frame.alarm); });
     EXPECT_LE(testsupport::PixelsApart(patched, whole, 1), FewPixels(whole.size())) << frame.what;
+    EXPECT_LE(testsupport::PixelsApart(kept, whole, 1), FewPixels(whole.size())) << frame.what;
+    EXPECT_EQ(testsupport::PixelsApart(kept, patched, 0), 0) << frame.what;
   }
+  EXPECT_EQ(radar.KeptFrames(), std::size(kFrames));
+  radar.ForgetFrames();
+  EXPECT_EQ(radar.KeptFrames(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backgrounds, RadarPictureTest, testing::Values(TColor{0}, TColor{0x503010}));
 
 // On a window larger than the back buffer, where each texel covers fewer
 // pixels, the same.
-TEST(RadarOnAWindowTest, DrawnInPatchesTheFrameIsTheWholeSpritesFrame) {
+TEST(RadarOnAWindowTest, DrawnInPatchesAndKeptTheFrameIsTheWholeSpritesFrame) {
   platform::gfx::View view;
   view.resize(1200, 900);
   view.KeepFrames(true);
@@ -263,21 +290,75 @@ TEST(RadarOnAWindowTest, DrawnInPatchesTheFrameIsTheWholeSpritesFrame) {
     EXPECT_TRUE(testsupport::PumpUntil([&] { return view.FramesShown() > frames; }));
     return view.GrabFrame().convertToFormat(QImage::Format_RGB32);
   };
+  const auto pixels = [](const QImage& image) {
+    const auto* bits = reinterpret_cast<const platform::gfx::Argb*>(image.constBits());
+    return std::vector<platform::gfx::Argb>(bits, bits + static_cast<size_t>(image.width()) * image.height());
+  };
   for (const RadarFrame& frame : kFrames) {
-    const QImage patched = shown([&] {
+    const auto radarFrame = [&] {
       RadarState = frame.motion;
       radar.Render(frame.alarm);
-    });
+    };
+    const QImage patched = shown(radarFrame);
+    const QImage kept = shown(radarFrame);
     const QImage whole = shown([&] { RenderWholeSprites(radar, frame.motion, frame.alarm); });
     ASSERT_EQ(patched.size(), QSize(1200, 900)) << frame.what;
     ASSERT_EQ(whole.size(), patched.size()) << frame.what;
-    const auto pixels = [](const QImage& image) {
-      const auto* bits = reinterpret_cast<const platform::gfx::Argb*>(image.constBits());
-      return std::vector<platform::gfx::Argb>(bits, bits + static_cast<size_t>(image.width()) * image.height());
-    };
+    ASSERT_EQ(kept.size(), patched.size()) << frame.what;
     EXPECT_LE(testsupport::PixelsApart(pixels(patched), pixels(whole), 1), FewPixels(pixels(whole).size()))
         << frame.what;
+    EXPECT_LE(testsupport::PixelsApart(pixels(kept), pixels(whole), 1), FewPixels(pixels(whole).size()))
+        << frame.what;
+    EXPECT_EQ(testsupport::PixelsApart(pixels(kept), pixels(patched), 0), 0) << frame.what;
   }
+  EXPECT_EQ(radar.KeptFrames(), std::size(kFrames));
+}
+
+// A kept frame goes once a whole turn of the beam has not shown it: the
+// blip's frames after an alarm, for one.
+TEST_F(RadarTest, AFrameNotShownForAWholeTurnGoes) {
+  FastDetectRadar radar(&base, 0, folder.Path());
+  ASSERT_TRUE(radar.HasGrid());
+  const auto frame = [&](const RadarMotion& motion, bool alarm) {
+    base.BeginScene();
+    RadarState = motion;
+    radar.Render(alarm);
+    base.EndScene();
+  };
+  const RadarMotion turnStart = Motion(0.0, false, 0.3, 255);
+  frame(Motion(1.0, true, 0.6, 150), true);  // the blip's frame
+  frame(Motion(1.0, true, 0.6, 150), false);  // the same beam without the blip
+  EXPECT_EQ(radar.KeptFrames(), 2u);
+  frame(turnStart, false);
+  frame(Motion(1.0, true, 0.6, 150), false);
+  EXPECT_EQ(radar.KeptFrames(), 3u);
+  frame(turnStart, false);  // a turn without the blip's frame
+  frame(Motion(1.0, true, 0.6, 150), false);
+  EXPECT_EQ(radar.KeptFrames(), 3u);
+  frame(turnStart, false);  // and the next begins
+  EXPECT_EQ(radar.KeptFrames(), 2u);
+}
+
+// A kept frame holds the clear colour it was drawn on: another clear
+// colour draws the frame anew.
+TEST_F(RadarTest, AnotherClearColourDrawsTheFrameAnew) {
+  FastDetectRadar radar(&base, 0, folder.Path());
+  ASSERT_TRUE(radar.HasGrid());
+  const RadarFrame& frame = kFrames[2];
+  for (const TColor clear : {TColor{0}, TColor{0x00FF00}, TColor{0x00FF00}}) {
+    base.SetClearColor(clear);
+    base.BeginScene();
+    RadarState = frame.motion;
+    radar.Render(frame.alarm);
+    const std::vector<platform::gfx::Argb> drawn = base.Device->ReadBackBuffer();
+    base.EndScene();
+    base.BeginScene();
+    RenderWholeSprites(radar, frame.motion, frame.alarm);
+    const std::vector<platform::gfx::Argb> whole = base.Device->ReadBackBuffer();
+    base.EndScene();
+    EXPECT_LE(testsupport::PixelsApart(drawn, whole, 1), FewPixels(whole.size())) << std::hex << clear;
+  }
+  EXPECT_EQ(radar.KeptFrames(), 1u);
 }
 
 }  // namespace
