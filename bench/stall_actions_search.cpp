@@ -69,7 +69,9 @@ void StallActions::MeasureFastDetection() {
   const auto none = [] { return FixedWaits{}; };
   const auto running = [&screen] { return screen.Running; };
   const auto stopped = [&screen] { return !screen.Running; };
-  session_.Measure(name, {"Start", reachIdle, [&startStop] { Click(startStop); }, none, running});
+  // The scan's set-up takes the spectrum mode, with its switch settling, on the main thread.
+  session_.Measure(name, {"Start", reachIdle, [&startStop] { Click(startStop); },
+                          [] { return FixedWaits{SwitchSettling()}; }, running});
   session_.Measure(name, {"Stop (scanning)",
                           [this, &screen, &startStop, reachIdle] {
                             if (!reachIdle()) return false;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "src/instrument/inout_picbase.h"
@@ -110,6 +111,13 @@ class IOControl : public PicBase {
   // Supply byte and both temperatures, with the 80/70 hysteresis on the
   // auxiliary output; true while the supply byte is at least 135.
   bool CheckSupply();
+  // A settling pause of `milliseconds`: false when it ended early.
+  using SettlePause = std::function<bool(unsigned milliseconds)>;
+  enum class SupplyCheck { Good, Low, Failed, Interrupted };
+  // CheckSupply with its settling pauses taken by `pause`. A pause that
+  // ends early ends the check there (Interrupted): the temperature is not
+  // read and the channel selected before is selected again.
+  SupplyCheck CheckSupply(const SettlePause& pause);
   // Measures the 400 MHz reference's deviation into ReferenceCorrection and
   // the INI (XO400_OFFSET).
   bool CalibrateReference();
@@ -144,6 +152,8 @@ class IOControl : public PicBase {
   bool OscillatorSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double oscillatorStart,
                        double oscillatorStep, unsigned bytesPerPoint, std::uint32_t firstPoint);
   bool ReadAnalogByte(std::uint8_t selection, std::uint8_t& byte);
+  // The demodulator's multiplexer at `selection`, the analog channel on it.
+  bool SelectAnalog(std::uint8_t selection);
   bool WriteProbeByte(std::uint8_t address, std::uint8_t value, bool& probeOk);
   bool PulseControlBit(std::uint8_t bit, bool& probeOk);
 };

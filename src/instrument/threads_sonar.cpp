@@ -85,22 +85,24 @@ bool ProbeThread::LoadProbeSettings() {
   return true;
 }
 
-bool ProbeThread::ReadProbe(unsigned settleMs) {
+ProbeThread::ProbeRead ProbeThread::ReadProbe(unsigned settleMs) {
+  // The settling pause stays within the hold: nobody selects another
+  // channel before the read.
   return Locked([&] {
     std::uint8_t reading = 0;
-    if (!Hardware->SelectChannel(kProbeChannel)) return false;
-    if (settleMs > 0) platform::Sleep(settleMs);
-    if (!Hardware->ReadByte(&reading)) return false;
+    if (!Hardware->SelectChannel(kProbeChannel)) return ProbeRead::Failed;
+    if (settleMs > 0 && !PauseFor(settleMs)) return ProbeRead::Stopped;
+    if (!Hardware->ReadByte(&reading)) return ProbeRead::Failed;
     const double average = Smooth(Average.load(std::memory_order_relaxed), reading);
     Average.store(average);
     bool answered = true;
-    if (!Hardware->ShowBar(BarCount(average), answered)) return false;
+    if (!Hardware->ShowBar(BarCount(average), answered)) return ProbeRead::Failed;
     ProbePresent.store(answered);
-    if (!answered) return false;
+    if (!answered) return ProbeRead::Absent;
     const int k = std::clamp(static_cast<int>(average), 0, kTableSize - 1);
-    if (!Hardware->ShowValue(ValueTable()[k] * kValueScale, answered)) return false;
+    if (!Hardware->ShowValue(ValueTable()[k] * kValueScale, answered)) return ProbeRead::Failed;
     ProbePresent.store(answered);
-    return answered;
+    return answered ? ProbeRead::Shown : ProbeRead::Absent;
   });
 }
 
@@ -118,15 +120,19 @@ void ProbeThread::RunLoop(SweepStep&& sweep, unsigned settleMs, ExtraStep&& extr
       SetError("sonar sweep");
       return;
     }
-    if (!ReadProbe(settleMs)) {
+    if (Terminated()) return;
+    switch (ReadProbe(settleMs)) {
+      case ProbeRead::Shown: break;
+      case ProbeRead::Failed: SetError("sonar probe read"); return;
       // An unplugged probe ends the thread quietly.
-      if (ProbePresent.load()) SetError("sonar probe read");
-      return;
+      case ProbeRead::Absent:
+      case ProbeRead::Stopped: return;
     }
     if (!extra()) {
       SetError("sonar settings");
       return;
     }
+    if (Terminated()) return;
     if (!CheckSupplyWhenDue(kSupplySeconds)) {
       SetError("sonar supply");
       return;

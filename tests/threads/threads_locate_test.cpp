@@ -279,6 +279,28 @@ TEST_F(LocateThreads, PulseModeFillsTheWaterfall) {
   EXPECT_GT(thread->Buffer->Rows[5][0], 100.0f);  // the peak
 }
 
+// The VLF sonar's probe read, as its loop takes it.
+class VlfProbeReader : public VlfSonarThread {
+ public:
+  VlfProbeReader() : VlfSonarThread(1.25e6) {}
+  using ProbeThread::ProbeRead;
+  ProbeRead Read() { return ReadProbe(kSettleMs); }
+};
+
+// A stop within the VLF probe read's settling pause ends the read there:
+// the probe is neither read nor shown.
+TEST_F(LocateThreads, AStopWithinTheVlfProbeSettlingEndsTheReadUnshown) {
+  LoadScene(kApproachedCarrier);
+  auto reader = std::make_shared<VlfProbeReader>();
+  reader->Terminate();
+  const SimState before = Sim();
+  EXPECT_EQ(reader->Read(), VlfProbeReader::ProbeRead::Stopped);
+  EXPECT_EQ(reader->Average.load(), ProbeThread::kStartAverage);
+  EXPECT_EQ(Sim().led_count, before.led_count);
+  EXPECT_EQ(std::string(Sim().display_text, 4), std::string(before.display_text, 4));
+  EXPECT_FALSE(reader->Failed.load());
+}
+
 // A stop asked before a sonar worker's volume ramp ends the ramp after its
 // first step: the lock is held a step at a time.
 TEST_F(LocateThreads, SonarRampEndsAfterOneStepWhenStopped) {
