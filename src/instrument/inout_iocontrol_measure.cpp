@@ -59,12 +59,7 @@ bool IOControl::ReadAnalogScaled(std::uint8_t n, double& value) {
   return true;
 }
 
-bool IOControl::CheckSupply() {
-  return CheckSupply([](unsigned milliseconds) {
-           platform::Sleep(milliseconds);
-           return true;
-         }) == SupplyCheck::Good;
-}
+bool IOControl::CheckSupply() { return CheckSupply(SleepFully) == SupplyCheck::Good; }
 
 IOControl::SupplyCheck IOControl::CheckSupply(const SettlePause& pause) {
   const std::uint8_t previousChannel = AnalogChannel;

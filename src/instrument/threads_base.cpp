@@ -71,7 +71,7 @@ void IOThreadBase::SetError(const char* /*where*/) { Failed.store(true, std::mem
 bool IOThreadBase::CheckSupplyWhenDue(double intervalSeconds) {
   if (Hardware->ElapsedSeconds() <= intervalSeconds) return true;
   return Locked([this] {
-    switch (Hardware->CheckSupply([this](unsigned milliseconds) { return PauseFor(milliseconds); })) {
+    switch (Hardware->CheckSupply(StopAwarePause())) {
       case IOControl::SupplyCheck::Good: Hardware->StartTimer(); return true;
       // Stopped within a settling pause: the thread ends at its next stop check.
       case IOControl::SupplyCheck::Interrupted: return true;

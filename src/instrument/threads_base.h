@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,7 +46,8 @@
 // at a time, and a long sweep in blocks (SweepInBlocks), so that it looks
 // for a stop between them and before every play or recording of a sound (a
 // single call that lasts as long as the sound). A settling pause that must
-// stay within a hold (the supply check's, the VLF probe read's) ends early
+// stay within a hold (the supply check's, the VLF switch's in a set-up, the
+// VLF probe read's) ends early
 // when the thread is terminated (PauseFor), and what it waited for is left
 // undone: the thread ends at its next stop check. Level buffers that a screen copies while the
 // worker runs are written under LevelsLock as well (LockedWrite), and the
@@ -139,6 +141,10 @@ class IOThreadBase : public platform::Thread {
   bool WaitWhilePaused();
   // Sleeps `milliseconds` in short turns; false when terminated meanwhile.
   bool PauseFor(unsigned milliseconds);
+  // PauseFor as an instrument step's settling pause (IOControl::SettlePause).
+  std::function<bool(unsigned)> StopAwarePause() {
+    return [this](unsigned milliseconds) { return PauseFor(milliseconds); };
+  }
 
  private:
   friend WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t timeoutMs);

@@ -156,7 +156,8 @@ void SonarThread::Body() {
   CheckSetup();
   if (!Buffer || Buffer->Count == 0 || Buffer->Count > UINT16_MAX) return;
   if (!Init()) {
-    SetError("SonarThread::Init");
+    // A stop within a settling pause of the set-up is no failure.
+    if (!Terminated()) SetError("SonarThread::Init");
     return;
   }
   const auto n = static_cast<std::size_t>(Buffer->Count);
@@ -172,10 +173,11 @@ void SonarThread::Body() {
 
 bool SonarThread::Init() {
   StartCenter = Center.load();
+  const auto pause = StopAwarePause();
   return Locked([&] {
-           return Hardware->InitSpectrumMode() && Hardware->SetFrequency(StartCenter) &&
-                  Hardware->InitSpectrumModeB() && Hardware->SelectIfFilter(kSonarFilter) && LoadProbeSettings() &&
-                  SetProbeOutputs();
+           return Hardware->InitSpectrumMode(pause) && Hardware->SetFrequency(StartCenter) &&
+                  Hardware->InitSpectrumModeB(pause) && Hardware->SelectIfFilter(kSonarFilter) &&
+                  LoadProbeSettings() && SetProbeOutputs();
          }) &&
          RampVolumeUp(kSonarVolume);
 }
@@ -237,7 +239,7 @@ void VlfSonarThread::Body() {
   CheckSetup();
   if (!Buffer || Buffer->Count != kPoints) return;
   if (!Init()) {
-    SetError("VlfSonarThread::Init");
+    if (!Terminated()) SetError("VlfSonarThread::Init");
     return;
   }
   RunLoop([this] { return Sweep(); }, kSettleMs, [] { return true; });
@@ -245,9 +247,10 @@ void VlfSonarThread::Body() {
 
 bool VlfSonarThread::Init() {
   Hardware->StartTimer();
+  const auto pause = StopAwarePause();
   const bool ready = Locked([&] {
-                      return Hardware->InitSpectrumModeB() && Hardware->SetSwitch26(true) &&
-                             Hardware->InitLowFrequencyMode() && LoadProbeSettings() && SetProbeOutputs();
+                      return Hardware->InitSpectrumModeB(pause) && Hardware->SetSwitch26(true, pause) &&
+                             Hardware->InitLowFrequencyMode(pause) && LoadProbeSettings() && SetProbeOutputs();
                     }) &&
                     RampVolumeUp(kVlfSonarVolume) && Locked([&] { return Hardware->SetDds5(Center + kIfOffset); });
   if (ready && Display) {

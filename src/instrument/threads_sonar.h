@@ -16,7 +16,8 @@ class DigitalBuffer;
 // smooth it, and show it on the probe's LED bar and 4-digit display while
 // the screen shows the receiver's sweep around the frequency searched. A
 // probe that stops answering ends the thread quietly (no failure): the
-// screen polls for it again.
+// screen polls for it again. A stop within the settling pauses of the
+// set-up or of a probe read ends them early.
 class ProbeThread : public IOThreadBase {
  public:
   static constexpr int kTableSize = 256;

@@ -301,6 +301,20 @@ TEST_F(LocateThreads, AStopWithinTheVlfProbeSettlingEndsTheReadUnshown) {
   EXPECT_FALSE(reader->Failed.load());
 }
 
+// A stop within the VLF sonar's set-up ends it at its first switch
+// settling, without a failure: the VLF section is never switched on.
+TEST_F(LocateThreads, AStopWithinTheVlfSonarSetUpEndsItWithoutAFailure) {
+  LoadScene(kApproachedCarrier);
+  auto thread = std::make_shared<VlfSonarThread>(1.25e6);
+  thread->Buffer = std::make_shared<DigitalBuffer>(VlfSonarThread::kPoints);
+  thread->Terminate();
+  Start(thread);
+  EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+  EXPECT_EQ(Sim().vlf_on, 0);
+  EXPECT_FALSE(thread->Failed.load());
+  EXPECT_TRUE(DeviceOk.load());
+}
+
 // A stop asked before a sonar worker's volume ramp ends the ramp after its
 // first step: the lock is held a step at a time.
 TEST_F(LocateThreads, SonarRampEndsAfterOneStepWhenStopped) {
