@@ -8,6 +8,7 @@
 
 #include "bench/simulator_entry.h"
 #include "bench/stall_actions.h"
+#include "bench/user_input.h"
 #include "src/search/fastdetect_result_panel.h"
 #include "src/search/fieldlocateframeunit.h"
 #include "src/search/search_button_panel.h"
@@ -37,6 +38,26 @@ bool SetSimulatorInstant(bool instant) {
   if (set != nullptr) set(instant ? 1 : 0);
   return set != nullptr;
 }
+
+// A stop waits for the worker's instrument call in progress. A play and
+// record of a sound is one call that lasts as long as the sound (3072
+// samples for one tone or the scan's chirp, 15360 for the search's tone
+// sequence): clicks on `button` with what is left of it named as the wait.
+struct StopInput {
+  QWidget& button;
+  std::shared_ptr<double> playLeftMs = std::make_shared<double>(0);
+
+  void Click() const {
+    const auto left = benchsupport::SimulatorEntry<double (*)()>("SimPlayRemaining");
+    *playLeftMs = left != nullptr ? left() * 1e3 : 0;
+    PressLeft(button);
+    ReleaseLeft(button);
+  }
+  FixedWaits Waits() const {
+    if (*playLeftMs <= 0) return {};
+    return {{"the rest of the sound played and recorded when the stop came", *playLeftMs}};
+  }
+};
 
 }  // namespace
 
@@ -69,7 +90,12 @@ void StallActions::MeasureFastDetection() {
   const auto none = [] { return FixedWaits{}; };
   const auto running = [&screen] { return screen.Running; };
   const auto stopped = [&screen] { return !screen.Running; };
-  session_.Measure(name, {"Start", reachIdle, [&startStop] { Click(startStop); }, none, running});
+  // The scan's set-up takes the spectrum mode, with its switch settling, on the main thread.
+  session_.Measure(name, {"Start", reachIdle, [&startStop] { Click(startStop); },
+                          [] { return FixedWaits{SwitchSettling()}; }, running});
+  const StopInput stop{startStop};
+  const auto stopClick = [stop] { stop.Click(); };
+  const auto stopWaits = [stop] { return stop.Waits(); };
   session_.Measure(name, {"Stop (scanning)",
                           [this, &screen, &startStop, reachIdle] {
                             if (!reachIdle()) return false;
@@ -77,7 +103,7 @@ void StallActions::MeasureFastDetection() {
                             session_.RunFor(kRunningMs);
                             return screen.ScanThread != nullptr;
                           },
-                          [&startStop] { Click(startStop); }, none, stopped});
+                          stopClick, stopWaits, stopped});
   session_.Measure(name, {"Stop (searching)",
                           [this, &screen, runInstantUntil] {
                             const bool searching = runInstantUntil(
@@ -86,7 +112,7 @@ void StallActions::MeasureFastDetection() {
                             session_.RunFor(kRunningMs);
                             return searching && screen.SearchThread != nullptr;
                           },
-                          [&startStop] { Click(startStop); }, none, stopped});
+                          stopClick, stopWaits, stopped});
   auto clicks = std::make_shared<int>(0);
   session_.Measure(name, {"result click",
                           [reachScreen, runInstantUntil, resultsShown, &screen] {

@@ -92,6 +92,10 @@ double SimSceneTime(void) {
   return Shielded(__func__, 0.0, [] { return Device::Get().Control([](Instrument& i) { return i.Clock().Now(); }); });
 }
 
+double SimPlayRemaining(void) {
+  return Shielded(__func__, 0.0, [] { return Device::Get().PlayRemaining(); });
+}
+
 void SimSetProbePosition(double position) {
   if (std::isnan(position)) return;
   Shielded(__func__, [&] { Device::Get().Control([&](Instrument& i) { i.SetProbePosition(position); }); });

@@ -90,6 +90,12 @@ bool Device::LoadScene(Scene scene) {
   return true;
 }
 
+double Device::PlayRemaining() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::chrono::duration<double> left = playAnswered_ - Steady::now();
+  return left.count() > 0 ? left.count() : 0.0;
+}
+
 void Device::Sleep(double seconds) {
   if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }

@@ -3,6 +3,7 @@
 // program calls the entry points from several threads; each call runs under
 // the lock, and the time the instrument takes is waited after releasing it.
 
+#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -22,12 +23,19 @@ class Device {
     double wait = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      const uint32_t plays = instrument_.Plays();
       ok = instrument_.BeginCall() && f(instrument_);
       wait = instrument_.TakeWait();
+      if (instrument_.Plays() != plays) playAnswered_ = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                                                           std::chrono::duration<double>(wait));
     }
     Sleep(wait);
     return ok;
   }
+
+  // Seconds until the call with a play-and-record now in progress answers
+  // (its sound's length in real time); 0 when none is in progress.
+  double PlayRemaining();
 
   // Runs f(instrument) under the lock without counting a call.
   template <typename F>
@@ -48,8 +56,11 @@ class Device {
   static void Sleep(double seconds);
   static void ApplyEnvironment(Scene* scene);
 
+  using Steady = std::chrono::steady_clock;
+
   std::mutex mutex_;
   Instrument instrument_;
+  Steady::time_point playAnswered_{};
 };
 
 }  // namespace sim

@@ -54,6 +54,8 @@ class Instrument {
   SerialPort& Port() { return port_; }
 
   double TakeWait();
+  // Play-and-record commands served so far.
+  uint32_t Plays() const { return plays_; }
 
  private:
   // PIC commands.

@@ -64,6 +64,9 @@ USB2_EXPORT void SimSetInstant(int instant);
 // largest finite time, leaves it where it is.
 USB2_EXPORT double SimAdvanceTime(double seconds);
 USB2_EXPORT double SimSceneTime(void);
+// Seconds (real time) until the call that is playing and recording a sound
+// now answers; 0 when no play-and-record is in progress.
+USB2_EXPORT double SimPlayRemaining(void);
 
 // The sonar probe's position: 0 far from its source, 1 at it; a negative
 // value goes back to the scene's position script; NaN is ignored.

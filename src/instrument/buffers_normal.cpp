@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <stdexcept>
 
@@ -31,6 +32,18 @@ Overlap OverlapAt(std::uint32_t sourceCount, std::uint32_t targetCount, int offs
   return {first, std::max<std::int64_t>(0, end - first)};
 }
 
+// Blocks from this size on always come fresh from the system. The C library
+// would otherwise raise its own limit to the size of each such block freed,
+// and serve the next one (a screen renews its 300000-bin buffers for every
+// run) from memory it must clear first: tens of milliseconds on the main
+// thread for 12 MB.
+constexpr int kFreshFromSystemBytes = 8 << 20;
+
+void KeepLargeBlocksFresh() {
+  static const bool kept = mallopt(M_MMAP_THRESHOLD, kFreshFromSystemBytes) != 0;
+  static_cast<void>(kept);
+}
+
 }  // namespace
 
 #if defined(__SANITIZE_THREAD__)
@@ -52,6 +65,7 @@ void DeclareLevelsReadUnlocked(const float* levels, std::size_t count) {
 void FreeLevels::operator()(float* levels) const noexcept { std::free(levels); }
 
 LevelStorage ZeroedLevels(std::size_t count) {
+  KeepLargeBlocksFresh();
   // calloc checks count * size for overflow; one level keeps a valid pointer
   // for empty buffers.
   LevelStorage levels(static_cast<float*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(float))));

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "src/instrument/inout_picbase.h"
@@ -55,8 +56,14 @@ class IOControl : public PicBase {
   bool SelectIfFilter(std::uint8_t code);
   bool SetDemodulatorPots(std::uint8_t first, std::uint8_t second);
   bool SetDemodulatorPreset(std::uint8_t code);
-  // VLF switch; 100 ms settling.
-  bool SetSwitch26(bool on);
+  // A settling pause of `milliseconds`: false when it ended early.
+  using SettlePause = std::function<bool(unsigned milliseconds)>;
+  // The settling pause that sleeps its whole time.
+  static bool SleepFully(unsigned milliseconds);
+
+  // VLF switch; 100 ms settling, taken by `pause`: false when the write
+  // failed or the pause ended early (the switch then not settled).
+  bool SetSwitch26(bool on, const SettlePause& pause = SleepFully);
   bool InitControlExpander();
   bool WriteControlExpander(std::uint16_t word);
   // Analog source selection 1 to 15 and the three flags on expander 0x77;
@@ -87,10 +94,11 @@ class IOControl : public PicBase {
   bool SetDds4(double frequency);
   bool SetDds5(double frequency);
 
-  // Set-up sequences of the measuring modes.
-  bool InitSpectrumMode();
-  bool InitSpectrumModeB();
-  bool InitLowFrequencyMode();
+  // Set-up sequences of the measuring modes, the VLF switch's settling
+  // taken by `pause` (false when it ended early: the rest not done).
+  bool InitSpectrumMode(const SettlePause& pause = SleepFully);
+  bool InitSpectrumModeB(const SettlePause& pause = SleepFully);
+  bool InitLowFrequencyMode(const SettlePause& pause = SleepFully);
 
   // Audio processor (0x40).
   bool InitAudio();
@@ -110,6 +118,11 @@ class IOControl : public PicBase {
   // Supply byte and both temperatures, with the 80/70 hysteresis on the
   // auxiliary output; true while the supply byte is at least 135.
   bool CheckSupply();
+  enum class SupplyCheck { Good, Low, Failed, Interrupted };
+  // CheckSupply with its settling pauses taken by `pause`. A pause that
+  // ends early ends the check there (Interrupted): the temperature is not
+  // read and the channel selected before is selected again.
+  SupplyCheck CheckSupply(const SettlePause& pause);
   // Measures the 400 MHz reference's deviation into ReferenceCorrection and
   // the INI (XO400_OFFSET).
   bool CalibrateReference();
@@ -144,6 +157,8 @@ class IOControl : public PicBase {
   bool OscillatorSweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double oscillatorStart,
                        double oscillatorStep, unsigned bytesPerPoint, std::uint32_t firstPoint);
   bool ReadAnalogByte(std::uint8_t selection, std::uint8_t& byte);
+  // The demodulator's multiplexer at `selection`, the analog channel on it.
+  bool SelectAnalog(std::uint8_t selection);
   bool WriteProbeByte(std::uint8_t address, std::uint8_t value, bool& probeOk);
   bool PulseControlBit(std::uint8_t bit, bool& probeOk);
 };

@@ -28,14 +28,19 @@ constexpr double kReference = 400e6;
 constexpr double kWordSteps = 4294967296.0;  // 2^32
 constexpr double kCalibrationOscillator = 19531250;  // 5 GHz / 256
 
+// Degrees Celsius of a temperature byte.
+double Temperature(std::uint8_t byte) { return (byte * 4.2 / 255 - 0.6) * 100; }
+
 }  // namespace
 
-bool IOControl::ReadAnalogByte(std::uint8_t selection, std::uint8_t& byte) {
+bool IOControl::SelectAnalog(std::uint8_t selection) {
   MuxSelection = selection;
-  if (!SetDemodulator(MuxSelection, DemodulatorPathA, DemodulatorPathB, AuxOutput) ||
-      !SelectChannel(kAnalogReadChannel)) {
-    return false;
-  }
+  return SetDemodulator(MuxSelection, DemodulatorPathA, DemodulatorPathB, AuxOutput) &&
+         SelectChannel(kAnalogReadChannel);
+}
+
+bool IOControl::ReadAnalogByte(std::uint8_t selection, std::uint8_t& byte) {
+  if (!SelectAnalog(selection)) return false;
   platform::Sleep(kAnalogSettlingMs);
   return ReadByte(&byte);
 }
@@ -50,26 +55,38 @@ bool IOControl::ReadAnalog(std::uint8_t selection, double& value) {
 bool IOControl::ReadAnalogScaled(std::uint8_t n, double& value) {
   std::uint8_t byte = 0;
   if (!ReadAnalogByte(static_cast<std::uint8_t>(kFirstTemperatureSelection + n), byte)) return false;
-  value = (byte * 4.2 / 255 - 0.6) * 100;
+  value = Temperature(byte);
   return true;
 }
 
-bool IOControl::CheckSupply() {
+bool IOControl::CheckSupply() { return CheckSupply(SleepFully) == SupplyCheck::Good; }
+
+IOControl::SupplyCheck IOControl::CheckSupply(const SettlePause& pause) {
   const std::uint8_t previousChannel = AnalogChannel;
   std::uint8_t supply = 0;
-  if (!SelectChannel(kSupplyChannel) || !ReadByte(&supply)) return false;
+  if (!SelectChannel(kSupplyChannel) || !ReadByte(&supply)) return SupplyCheck::Failed;
   SupplyLevel.store(supply);
-  double temperature = 0;
-  if (!ReadAnalogScaled(1, temperature)) return false;
-  TemperatureA.store(temperature);
-  if (!ReadAnalogScaled(0, temperature)) return false;
-  TemperatureB.store(temperature);
+  // The power module's temperature (selection 15) first, then the other (14).
+  struct Sensor {
+    std::uint8_t n;
+    std::atomic<double>* temperature;
+  };
+  for (const Sensor sensor : {Sensor{1, &TemperatureA}, Sensor{0, &TemperatureB}}) {
+    std::uint8_t byte = 0;
+    if (!SelectAnalog(static_cast<std::uint8_t>(kFirstTemperatureSelection + sensor.n))) return SupplyCheck::Failed;
+    if (!pause(kAnalogSettlingMs)) {
+      SelectChannel(previousChannel);
+      return SupplyCheck::Interrupted;
+    }
+    if (!ReadByte(&byte)) return SupplyCheck::Failed;
+    sensor.temperature->store(Temperature(byte));
+  }
 
   SelectChannel(previousChannel);
   const double powerModule = TemperatureA.load();
   if (powerModule > kAuxOnAbove) SetAuxFlag(true);
   if (powerModule < kAuxOffBelow) SetAuxFlag(false);
-  return supply >= kLowestGoodSupply;
+  return supply >= kLowestGoodSupply ? SupplyCheck::Good : SupplyCheck::Low;
 }
 
 bool IOControl::CalibrateReference() {

@@ -121,10 +121,14 @@ bool IOControl::SetDemodulatorPreset(std::uint8_t code) {
   return SetDemodulatorPots(kDemodulatorPresets[code].first, kDemodulatorPresets[code].second);
 }
 
-bool IOControl::SetSwitch26(bool on) {
+bool IOControl::SleepFully(unsigned milliseconds) {
+  platform::Sleep(milliseconds);
+  return true;
+}
+
+bool IOControl::SetSwitch26(bool on, const SettlePause& pause) {
   const bool ok = I2CWriteByte(kVlfSwitch, on ? 127 : 255);
-  platform::Sleep(kVlfSettlingMs);
-  return ok;
+  return pause(kVlfSettlingMs) && ok;
 }
 
 bool IOControl::InitControlExpander() { return InitExpander16(kControlExpander); }

@@ -104,18 +104,18 @@ bool IOControl::SetDds4(double frequency) { return SetDdsFrequency(4, kDdsClock,
 
 bool IOControl::SetDds5(double frequency) { return SetDdsFrequency(5, kDdsClock, frequency); }
 
-bool IOControl::InitSpectrumMode() {
+bool IOControl::InitSpectrumMode(const SettlePause& pause) {
   return ResetAllDds() && Initialize() && SetAttenuator(0) && SelectInput1() && TuneOscillatorLow() &&
-         SelectIfFilter(1) && SetSwitch26(false) && SelectChannel(0) && SetDds4(kSecondIntermediate) &&
+         SelectIfFilter(1) && SetSwitch26(false, pause) && SelectChannel(0) && SetDds4(kSecondIntermediate) &&
          SetDds5(kSecondIntermediate);
 }
 
-bool IOControl::InitSpectrumModeB() {
+bool IOControl::InitSpectrumModeB(const SettlePause& pause) {
   return ResetAllDds() && Initialize() && SetAttenuator(0) && SetControlBits(10) && TuneOscillatorLow() &&
-         SelectIfFilter(1) && SetSwitch26(false) && SelectChannel(0) && SetDds4(kSecondIntermediate) &&
+         SelectIfFilter(1) && SetSwitch26(false, pause) && SelectChannel(0) && SetDds4(kSecondIntermediate) &&
          SetDds5(kSecondIntermediate);
 }
 
-bool IOControl::InitLowFrequencyMode() {
-  return ResetAllDds() && SelectIfFilter(4) && SetSwitch26(true) && SelectChannel(0);
+bool IOControl::InitLowFrequencyMode(const SettlePause& pause) {
+  return ResetAllDds() && SelectIfFilter(4) && SetSwitch26(true, pause) && SelectChannel(0);
 }

@@ -70,10 +70,15 @@ void IOThreadBase::SetError(const char* /*where*/) { Failed.store(true, std::mem
 
 bool IOThreadBase::CheckSupplyWhenDue(double intervalSeconds) {
   if (Hardware->ElapsedSeconds() <= intervalSeconds) return true;
-  return Locked([] {
-    if (!Hardware->CheckSupply()) return false;
-    Hardware->StartTimer();
-    return true;
+  return Locked([this] {
+    switch (Hardware->CheckSupply(StopAwarePause())) {
+      case IOControl::SupplyCheck::Good: Hardware->StartTimer(); return true;
+      // Stopped within a settling pause: the thread ends at its next stop check.
+      case IOControl::SupplyCheck::Interrupted: return true;
+      case IOControl::SupplyCheck::Low:
+      case IOControl::SupplyCheck::Failed: break;
+    }
+    return false;
   });
 }
 

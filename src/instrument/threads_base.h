@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,7 +44,12 @@
 //
 // Hand-over: a worker holds DeviceLock for one instrument call or one write
 // at a time, and a long sweep in blocks (SweepInBlocks), so that it looks
-// for a stop between them. Level buffers that a screen copies while the
+// for a stop between them and before every play or recording of a sound (a
+// single call that lasts as long as the sound). A settling pause that must
+// stay within a hold (the supply check's, the VLF switch's in a set-up, the
+// VLF probe read's) ends early
+// when the thread is terminated (PauseFor), and what it waited for is left
+// undone: the thread ends at its next stop check. Level buffers that a screen copies while the
 // worker runs are written under LevelsLock as well (LockedWrite), and the
 // screen copies them under LevelsLock alone: its copy never waits for an
 // instrument call.
@@ -127,13 +133,18 @@ class IOThreadBase : public platform::Thread {
   }
   // The supply check, when more than `intervalSeconds` have passed on the
   // instrument's shared stopwatch; false when the supply is too low or the
-  // check failed.
-  static bool CheckSupplyWhenDue(double intervalSeconds);
+  // check failed. A stop within its settling pauses ends the check early
+  // (true, the stopwatch not restarted).
+  bool CheckSupplyWhenDue(double intervalSeconds);
   // Sleeps in turns of 100 ms while Running is false. False when the thread
   // was terminated meanwhile.
   bool WaitWhilePaused();
   // Sleeps `milliseconds` in short turns; false when terminated meanwhile.
   bool PauseFor(unsigned milliseconds);
+  // PauseFor as an instrument step's settling pause (IOControl::SettlePause).
+  std::function<bool(unsigned)> StopAwarePause() {
+    return [this](unsigned milliseconds) { return PauseFor(milliseconds); };
+  }
 
  private:
   friend WorkerStop StopWorkerThread(std::shared_ptr<IOThreadBase>& thread, std::uint32_t timeoutMs);

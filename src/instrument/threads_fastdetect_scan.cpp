@@ -62,6 +62,12 @@ void FastDetectScanThread::ActivateVoiceControl() {
              [&] { Locked([] { return Hardware->SetValue142(0, kAlertBlocks, 0); }); });
 }
 
+bool FastDetectScanThread::AnnounceScan() {
+  if (Terminated()) return false;
+  ActivateVoiceControl();
+  return true;
+}
+
 template <typename Call>
 bool FastDetectScanThread::Step(std::atomic<std::uint32_t>& counter, std::uint32_t add, Call call) {
   if (!Locked(call)) {
@@ -85,6 +91,7 @@ bool FastDetectScanThread::SweepStage(std::atomic<std::uint32_t>& counter, int p
 }
 
 bool FastDetectScanThread::SupplyChecked() {
+  if (Terminated()) return false;
   if (CheckSupplyWhenDue(kSupplyIntervalSeconds)) return true;
   SetError("FastDetectScanThread: supply");
   return false;
@@ -95,20 +102,21 @@ void FastDetectScanThread::Body() {
 }
 
 void FastDetectScanThread::Scan() {
-  if (Failed.load() || !ScanBuffer) return;
-  ActivateVoiceControl();
+  if (Failed.load() || !ScanBuffer || !AnnounceScan()) return;
   Locked([&] { ScanBuffer->Clear(); });
 
   if (!SweepCoarse()) return;
   SetStageText("Fast Detect Stufe-2");
   Progress1.fetch_add(1);
-  Evaluate(fastdetect::kCoarseStage, Progress1, {false, true, true, false}, {1, 1, 1, 2});
+  if (!Evaluate(fastdetect::kCoarseStage, Progress1, {false, true, true, false}, {1, 1, 1, 2})) return;
 
-  if (!SweepMiddle()) return;
-  Evaluate(fastdetect::kMiddleStage, Progress2, {true, true, true, false}, {1, 2, 2, 1});
+  if (!SweepMiddle() ||
+      !Evaluate(fastdetect::kMiddleStage, Progress2, {true, true, true, false}, {1, 2, 2, 1})) {
+    return;
+  }
 
-  if (!SweepFine()) return;
-  Evaluate(fastdetect::kFineStage, Progress3, {false, false, false, false}, {1, 1, 1, 1});
+  if (!SweepFine() || !Evaluate(fastdetect::kFineStage, Progress3, {false, false, false, false}, {1, 1, 1, 1}))
+    return;
   PickPeaks();
   Progress3.fetch_add(1);
 }
@@ -122,8 +130,7 @@ bool FastDetectScanThread::SweepCoarse() {
       !SweepStage(Progress1, kCoarsePoints, kCoarseStepHz, 0, levels)) {
     return false;
   }
-  ActivateVoiceControl();
-  if (Terminated()) return false;
+  if (!AnnounceScan()) return false;
   // The supply check is due every point here, as in the middle stage once
   // per segment.
   for (int i = 0; i < kCoarsePoints; ++i) {
@@ -141,7 +148,7 @@ bool FastDetectScanThread::SweepMiddle() {
   std::uint8_t* levels = RawLevels.data();
   constexpr int kSegmentBins = kCoarsePoints * kMiddleSpread;
   for (int n = 0; n < kMiddleSegments; ++n) {
-    if (n % 2 == 0) ActivateVoiceControl();
+    if (n % 2 == 0 && !AnnounceScan()) return false;
     SetStageText("Fast Detect Stufe-3-" + std::to_string(n));
     const double start = n * kMiddleSegmentHz;
     if (!SweepStage(Progress2, kCoarsePoints, kMiddleStepHz, start, levels) ||
@@ -161,7 +168,7 @@ bool FastDetectScanThread::SweepFine() {
   }
   std::uint8_t* levels = RawLevels.data() + kFineOffset;
   for (int n = 0; n < kFineSegments; ++n) {
-    if (n % 2 == 0) ActivateVoiceControl();
+    if (n % 2 == 0 && !AnnounceScan()) return false;
     SetStageText("Fast Detect Stufe-4-" + std::to_string(n));
     const double start = n * kFineSegmentHz;
     if (!SweepStage(Progress3, kFinePoints, kFineStepHz, start, levels) ||
@@ -196,14 +203,15 @@ void FastDetectScanThread::ShowSegment(const std::uint8_t* levels, int count, co
                             platform::FixedToText(startMHz + spanMHz, 1));
 }
 
-void FastDetectScanThread::Evaluate(const fastdetect::StageRows& stage, std::atomic<std::uint32_t>& counter,
+bool FastDetectScanThread::Evaluate(const fastdetect::StageRows& stage, std::atomic<std::uint32_t>& counter,
                                     const std::array<bool, fastdetect::kEvaluationSteps>& voiceBefore,
                                     const std::array<std::uint32_t, fastdetect::kEvaluationSteps>& progress) {
   for (int k = 0; k < fastdetect::kEvaluationSteps; ++k) {
-    if (voiceBefore[k]) ActivateVoiceControl();
+    if (voiceBefore[k] && !AnnounceScan()) return false;
     Locked([&] { fastdetect::ApplyEvaluationStep(*ScanBuffer, stage, static_cast<fastdetect::EvaluationStep>(k)); });
     counter.fetch_add(progress[k]);
   }
+  return true;
 }
 
 void FastDetectScanThread::PickPeaks() {

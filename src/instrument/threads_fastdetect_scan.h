@@ -27,15 +27,16 @@ class WorkerDisplay;
 // the scan plays it now and then through the sound module's command 142 as
 // the sign that a scan runs. The sweeps run in blocks and buffers and the
 // display are written in short holds of DeviceLock; a stop request is
-// honoured between the blocks and after every bin written.
+// honoured between the blocks, after every bin written and before every
+// play of the chirp (a play lasts as long as the chirp).
 class FastDetectScanThread : public IOThreadBase {
  public:
   static constexpr int kCoarsePoints = 3000;
   static constexpr int kFinePoints = 10000;
   static constexpr int kMiddleSegments = 10;
   static constexpr int kFineSegments = 30;
-  // Points of one block of a stage's sweep: 150 ms of the instrument's time.
-  static constexpr int kBlockPoints = 1000;
+  // Points of one block of a stage's sweep: 30 ms of the instrument's time.
+  static constexpr int kBlockPoints = 200;
   static constexpr std::uint32_t kProgress1Total = 10;
   static constexpr std::uint32_t kProgress2Total = 20;
   static constexpr std::uint32_t kProgress3Total = 37;
@@ -75,8 +76,11 @@ class FastDetectScanThread : public IOThreadBase {
   bool SweepCoarse();
   bool SweepMiddle();
   bool SweepFine();
-  // The evaluation of one stage: `voiceBefore` and `progress` per step.
-  void Evaluate(const fastdetect::StageRows& stage, std::atomic<std::uint32_t>& counter,
+  // ActivateVoiceControl unless a stop request came (false then).
+  bool AnnounceScan();
+  // The evaluation of one stage: `voiceBefore` and `progress` per step;
+  // false when a stop request came before one of its chirps.
+  bool Evaluate(const fastdetect::StageRows& stage, std::atomic<std::uint32_t>& counter,
                 const std::array<bool, fastdetect::kEvaluationSteps>& voiceBefore,
                 const std::array<std::uint32_t, fastdetect::kEvaluationSteps>& progress);
   // Sweeps `points` points from `start` into `levels` in blocks, each in its
@@ -94,7 +98,8 @@ class FastDetectScanThread : public IOThreadBase {
   // The segment just swept on the view buffer and display.
   void ShowSegment(const std::uint8_t* levels, int count, const char* title, double startMHz, double spanMHz);
   void SetStageText(std::string text);
-  // The supply check when due; false (thread failed) when it failed.
+  // The supply check when due; false when a stop request came, or (thread
+  // failed) when the check failed.
   bool SupplyChecked();
 
   std::array<std::uint8_t, kCoarsePoints + kFinePoints> RawLevels{};

@@ -59,6 +59,7 @@ void FastDetectSearchThread::Search() {
 }
 
 bool FastDetectSearchThread::Visit(int list, int index, const char* title) {
+  if (Terminated()) return false;
   const double f = Item(list, index)->Frequency;
   const bool tuned = Locked([&] {
     if (!Hardware->SetFrequency(f)) return false;
@@ -87,7 +88,7 @@ bool FastDetectSearchThread::Visit(int list, int index, const char* title) {
     if (!Locked([] { return Hardware->SetVolume(kSearchVolume); })) SetError("FastDetectSearchThread: volume");
   }
   if (heard != kNothingHeard && !Failed.load()) CheckToneSequence(list, index);
-  if (Failed.load()) return false;
+  if (Failed.load() || Terminated()) return false;
   if (!CheckSupplyWhenDue(kSupplyIntervalSeconds)) {
     SetError("FastDetectSearchThread: supply");
     return false;
@@ -101,6 +102,7 @@ FastDetectResultItem* FastDetectSearchThread::Item(int list, int index) const {
 }
 
 std::unique_ptr<SoundBufferBase> FastDetectSearchThread::PlayAndRecord(int samples) {
+  if (Terminated()) return nullptr;
   auto sound = std::make_unique<SoundBufferBase>(samples);
   const auto blocks = static_cast<std::uint8_t>(samples / kSamplesPerBlock);
   const bool recorded = sound->Count == static_cast<std::uint32_t>(samples) && Locked([&] {

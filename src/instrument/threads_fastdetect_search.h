@@ -27,7 +27,8 @@ struct FastDetectResultItem;
 // The constructor (screen's thread) stores the tone sequence in sound bank 0
 // and sets the volume to 180, under DeviceLock. Any instrument call that
 // fails, a sound transfer included, fails the thread; a failed transfer is
-// never analysed.
+// never analysed. A stop request is honoured between the candidates, before
+// every recording and before the supply check.
 class FastDetectSearchThread : public IOThreadBase {
  public:
   static constexpr std::uint8_t kSearchVolume = 180;
@@ -74,7 +75,8 @@ class FastDetectSearchThread : public IOThreadBase {
   // One candidate: tuning and view, the checks; false when the thread ends.
   bool Visit(int list, int index, const char* title);
   // Plays and records `samples` samples of the stored sequence into a
-  // zeroed buffer; null (thread failed) when a transfer failed.
+  // zeroed buffer; null when a stop request came before (a recording
+  // lasts as long as its sound), or (thread failed) when a transfer failed.
   std::unique_ptr<SoundBufferBase> PlayAndRecord(int samples);
   // The peak bin of one recorded segment, shown in WorkBuffer.
   int AnalyseSegment(const std::uint16_t* segment);

@@ -85,22 +85,24 @@ bool ProbeThread::LoadProbeSettings() {
   return true;
 }
 
-bool ProbeThread::ReadProbe(unsigned settleMs) {
+ProbeThread::ProbeRead ProbeThread::ReadProbe(unsigned settleMs) {
+  // The settling pause stays within the hold: nobody selects another
+  // channel before the read.
   return Locked([&] {
     std::uint8_t reading = 0;
-    if (!Hardware->SelectChannel(kProbeChannel)) return false;
-    if (settleMs > 0) platform::Sleep(settleMs);
-    if (!Hardware->ReadByte(&reading)) return false;
+    if (!Hardware->SelectChannel(kProbeChannel)) return ProbeRead::Failed;
+    if (settleMs > 0 && !PauseFor(settleMs)) return ProbeRead::Stopped;
+    if (!Hardware->ReadByte(&reading)) return ProbeRead::Failed;
     const double average = Smooth(Average.load(std::memory_order_relaxed), reading);
     Average.store(average);
     bool answered = true;
-    if (!Hardware->ShowBar(BarCount(average), answered)) return false;
+    if (!Hardware->ShowBar(BarCount(average), answered)) return ProbeRead::Failed;
     ProbePresent.store(answered);
-    if (!answered) return false;
+    if (!answered) return ProbeRead::Absent;
     const int k = std::clamp(static_cast<int>(average), 0, kTableSize - 1);
-    if (!Hardware->ShowValue(ValueTable()[k] * kValueScale, answered)) return false;
+    if (!Hardware->ShowValue(ValueTable()[k] * kValueScale, answered)) return ProbeRead::Failed;
     ProbePresent.store(answered);
-    return answered;
+    return answered ? ProbeRead::Shown : ProbeRead::Absent;
   });
 }
 
@@ -118,15 +120,19 @@ void ProbeThread::RunLoop(SweepStep&& sweep, unsigned settleMs, ExtraStep&& extr
       SetError("sonar sweep");
       return;
     }
-    if (!ReadProbe(settleMs)) {
+    if (Terminated()) return;
+    switch (ReadProbe(settleMs)) {
+      case ProbeRead::Shown: break;
+      case ProbeRead::Failed: SetError("sonar probe read"); return;
       // An unplugged probe ends the thread quietly.
-      if (ProbePresent.load()) SetError("sonar probe read");
-      return;
+      case ProbeRead::Absent:
+      case ProbeRead::Stopped: return;
     }
     if (!extra()) {
       SetError("sonar settings");
       return;
     }
+    if (Terminated()) return;
     if (!CheckSupplyWhenDue(kSupplySeconds)) {
       SetError("sonar supply");
       return;
@@ -150,7 +156,8 @@ void SonarThread::Body() {
   CheckSetup();
   if (!Buffer || Buffer->Count == 0 || Buffer->Count > UINT16_MAX) return;
   if (!Init()) {
-    SetError("SonarThread::Init");
+    // A stop within a settling pause of the set-up is no failure.
+    if (!Terminated()) SetError("SonarThread::Init");
     return;
   }
   const auto n = static_cast<std::size_t>(Buffer->Count);
@@ -166,10 +173,11 @@ void SonarThread::Body() {
 
 bool SonarThread::Init() {
   StartCenter = Center.load();
+  const auto pause = StopAwarePause();
   return Locked([&] {
-           return Hardware->InitSpectrumMode() && Hardware->SetFrequency(StartCenter) &&
-                  Hardware->InitSpectrumModeB() && Hardware->SelectIfFilter(kSonarFilter) && LoadProbeSettings() &&
-                  SetProbeOutputs();
+           return Hardware->InitSpectrumMode(pause) && Hardware->SetFrequency(StartCenter) &&
+                  Hardware->InitSpectrumModeB(pause) && Hardware->SelectIfFilter(kSonarFilter) &&
+                  LoadProbeSettings() && SetProbeOutputs();
          }) &&
          RampVolumeUp(kSonarVolume);
 }
@@ -231,7 +239,7 @@ void VlfSonarThread::Body() {
   CheckSetup();
   if (!Buffer || Buffer->Count != kPoints) return;
   if (!Init()) {
-    SetError("VlfSonarThread::Init");
+    if (!Terminated()) SetError("VlfSonarThread::Init");
     return;
   }
   RunLoop([this] { return Sweep(); }, kSettleMs, [] { return true; });
@@ -239,9 +247,10 @@ void VlfSonarThread::Body() {
 
 bool VlfSonarThread::Init() {
   Hardware->StartTimer();
+  const auto pause = StopAwarePause();
   const bool ready = Locked([&] {
-                      return Hardware->InitSpectrumModeB() && Hardware->SetSwitch26(true) &&
-                             Hardware->InitLowFrequencyMode() && LoadProbeSettings() && SetProbeOutputs();
+                      return Hardware->InitSpectrumModeB(pause) && Hardware->SetSwitch26(true, pause) &&
+                             Hardware->InitLowFrequencyMode(pause) && LoadProbeSettings() && SetProbeOutputs();
                     }) &&
                     RampVolumeUp(kVlfSonarVolume) && Locked([&] { return Hardware->SetDds5(Center + kIfOffset); });
   if (ready && Display) {

@@ -16,7 +16,8 @@ class DigitalBuffer;
 // smooth it, and show it on the probe's LED bar and 4-digit display while
 // the screen shows the receiver's sweep around the frequency searched. A
 // probe that stops answering ends the thread quietly (no failure): the
-// screen polls for it again.
+// screen polls for it again. A stop within the settling pauses of the
+// set-up or of a probe read ends them early.
 class ProbeThread : public IOThreadBase {
  public:
   static constexpr int kTableSize = 256;
@@ -47,10 +48,14 @@ class ProbeThread : public IOThreadBase {
   // Under the caller's lock: EEPROM bytes 17 (sensitivity) and 18 (clock)
   // into the probe pot and the probe display's latch bytes.
   static bool LoadProbeSettings();
-  // Reads the probe and shows the average on it. False when the instrument
-  // failed or the probe did not answer (ProbePresent then clear). A pause
-  // after the channel selection lets the VLF section's reading settle.
-  bool ReadProbe(unsigned settleMs);
+  // How a read of the probe ended.
+  enum class ProbeRead { Shown, Stopped, Failed, Absent };
+  // Reads the probe and shows the average on it: Failed when the instrument
+  // failed, Absent when the probe did not answer (ProbePresent then clear).
+  // A pause after the channel selection lets the VLF section's reading
+  // settle; a stop request within it ends the read before the probe is read
+  // (Stopped).
+  ProbeRead ReadProbe(unsigned settleMs);
   // The volume ramp up to `volume`, each step under the lock of its own, so
   // that a stop ends it between steps (true then). False when a step failed.
   bool RampVolumeUp(std::uint8_t volume);

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -263,6 +267,40 @@ TEST(DigitalBufferTest, ShiftMovesEveryChannelAndZeroesTheVacatedPoints) {
     EXPECT_THAT(RowOf(buffer, 0), ElementsAreArray(c.expected)) << "shift " << c.n;
     EXPECT_THAT(RowOf(buffer, 9), ElementsAreArray(c.expected)) << "shift " << c.n;
   }
+}
+
+// The sanitizers bring allocators of their own, which keep freed blocks.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
+// Pages of the `bytes` from `start` that take memory now.
+std::size_t ResidentPages(const void* start, std::size_t bytes) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) / page * page;
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(start) + bytes;
+  std::vector<unsigned char> resident((end - first + page - 1) / page);
+  if (mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0) return resident.size();
+  return static_cast<std::size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+
+// A screen renews its 300000-bin buffers for every run: a new large buffer
+// after freed ones takes no memory until it is written (nothing clears it
+// by hand).
+TEST(ZeroedLevels, ALargeBufferAfterFreedOnesTakesNoMemoryUntilWritten) {
+  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks";
+  constexpr std::size_t kLevels = 3000000;  // 300000 bins in 10 rows
+  for (int renewal = 0; renewal < 2; ++renewal) {
+    const LevelStorage used = ZeroedLevels(kLevels);
+    std::fill_n(used.get(), kLevels, 1.0f);
+  }
+  const LevelStorage fresh = ZeroedLevels(kLevels);
+  const std::size_t pages = kLevels * sizeof(float) / static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  EXPECT_LT(ResidentPages(fresh.get(), kLevels * sizeof(float)), pages / 10);
+  EXPECT_EQ(fresh[0], 0.0f);
+  EXPECT_EQ(fresh[kLevels - 1], 0.0f);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 #include "src/services/iniservice.h"
 #include "tests/instrument/inout_fixture.h"
@@ -84,6 +86,33 @@ TEST_F(InoutTest, AuxiliaryOutputFollowsThePowerModuleWithHysteresis) {
   ASSERT_TRUE(io.CheckSupply());
   EXPECT_FALSE(io.AuxOutput);
   EXPECT_EQ(usb.I2CWritesTo(0x77).back()[2] & 0x04, 0);
+}
+
+// A settling pause that ends early ends the check there: the temperature
+// after it is neither read nor stored, and the channel selected before is
+// selected again. Pauses that run their course give the plain check.
+TEST_F(InoutTest, CheckSupplyEndsAtASettlingPauseThatEndsEarly) {
+  constexpr double kUnread = -1000;
+  for (int wholePauses = 0; wholePauses <= 2; ++wholePauses) {
+    SCOPED_TRACE(wholePauses);
+    ASSERT_TRUE(io.SelectChannel(5));
+    io.TemperatureA.store(kUnread);
+    io.TemperatureB.store(kUnread);
+    usb.Reset();
+    usb.QueueParIn(MakeBytes({200, kWarm, kCool}));
+    std::vector<unsigned> pauses;
+    const IOControl::SupplyCheck result = io.CheckSupply([&](unsigned milliseconds) {
+      pauses.push_back(milliseconds);
+      return static_cast<int>(pauses.size()) <= wholePauses;
+    });
+    EXPECT_EQ(result, wholePauses == 2 ? IOControl::SupplyCheck::Good : IOControl::SupplyCheck::Interrupted);
+    EXPECT_EQ(pauses, std::vector<unsigned>(static_cast<std::size_t>(std::min(wholePauses + 1, 2)), 100u));
+    EXPECT_EQ(io.SupplyLevel.load(), 200);
+    EXPECT_EQ(io.TemperatureA.load() == kUnread, wholePauses < 1);
+    EXPECT_EQ(io.TemperatureB.load() == kUnread, wholePauses < 2);
+    EXPECT_EQ(io.AnalogChannel, 5);
+    EXPECT_EQ(usb.ParOutPackets().back(), MakeBytes({2, 5}));
+  }
 }
 
 TEST_F(InoutTest, CheckSupplyFailsWhenAReadFails) {

@@ -2,7 +2,7 @@
 # points and the simulator's control API.
 #   cmake -DLIBRARY=<path> -P check_exports.cmake
 set(expected
-  SimAdvanceTime SimGetState SimLoadScene SimLoadSceneText SimReadEeprom SimReset
+  SimAdvanceTime SimGetState SimLoadScene SimLoadSceneText SimPlayRemaining SimReadEeprom SimReset
   SimSceneTime SimSetEepromFile SimSetFault SimSetInstant SimSetProbePosition
   SimSwitchTransmitter
   UsbDevicePresent UsbGetError UsbI2CReadByte UsbI2CWriteByte UsbI2CWriteBytes UsbInit

@@ -49,6 +49,7 @@ bool SimLibrary::Open(const std::string& path, std::string* error) {
   ok &= Resolve(handle, "SimSetInstant", &SetInstant, error);
   ok &= Resolve(handle, "SimAdvanceTime", &AdvanceTime, error);
   ok &= Resolve(handle, "SimSceneTime", &SceneTime, error);
+  ok &= Resolve(handle, "SimPlayRemaining", &PlayRemaining, error);
   ok &= Resolve(handle, "SimSetProbePosition", &SetProbePosition, error);
   ok &= Resolve(handle, "SimSetEepromFile", &SetEepromFile, error);
   ok &= Resolve(handle, "SimReadEeprom", &ReadEeprom, error);

@@ -30,6 +30,7 @@ struct SimLibrary {
   decltype(&SimSetInstant) SetInstant = nullptr;
   decltype(&SimAdvanceTime) AdvanceTime = nullptr;
   decltype(&SimSceneTime) SceneTime = nullptr;
+  decltype(&SimPlayRemaining) PlayRemaining = nullptr;
   decltype(&SimSetProbePosition) SetProbePosition = nullptr;
   decltype(&SimSetEepromFile) SetEepromFile = nullptr;
   decltype(&SimReadEeprom) ReadEeprom = nullptr;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "tests/sim/sim_fixture.h"
 #include "tests/sim/tone_analysis.h"
@@ -136,6 +139,38 @@ TEST_F(SoundTest, SecondInputRecordsTheRoomDuringAPlay) {
   EXPECT_EQ(FindTonePeak(quiet.data(), 70.0).bin, 0);
   const std::vector<uint16_t> loud = recordAd1(180);
   EXPECT_TRUE(ToneHeard(FindTonePeak(loud.data(), 70.0), 1200));
+}
+
+}  // namespace
+}  // namespace simtest
+
+namespace simtest {
+namespace {
+
+// While a play and record runs in real time, the simulator tells how much
+// of it is left (at most the sound's length); none before or after it.
+TEST_F(SoundTest, APlayInProgressTellsWhatIsLeftOfIt) {
+  constexpr double kSoundSeconds = 24 * 128 / 22050.0;
+  constexpr double kCommandSeconds = 0.01;
+  EXPECT_EQ(lib_.PlayRemaining(), 0.0);
+  lib_.SetInstant(0);
+  double seen = 0;
+  // A poller that was not scheduled during a whole play sees nothing: a few
+  // plays make that as good as impossible.
+  for (int attempt = 0; attempt < 10 && seen <= 0; ++attempt) {
+    std::atomic<bool> answered{false};
+    std::thread player([&] {
+      uint8_t reply = 0;
+      EXPECT_TRUE(pic_.SendExtended({142, 0, 24, 0}) && pic_.Read(&reply, 1));
+      answered.store(true);
+    });
+    while (!answered.load()) seen = std::max(seen, lib_.PlayRemaining());
+    player.join();
+    EXPECT_EQ(lib_.PlayRemaining(), 0.0);
+  }
+  lib_.SetInstant(1);
+  EXPECT_GT(seen, 0.0);
+  EXPECT_LE(seen, kSoundSeconds + kCommandSeconds);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "src/instrument/threads_fastdetect_scan.h"
 #include "src/instrument/threads_minmax_lines.h"
 #include "src/instrument/threads_wide_bins.h"
 #include "tests/threads/threads_fixture.h"
@@ -87,8 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BlockCase{"TwoByteIfWindow", 1000, kMinMaxBlockPoints, 2, true, TwoByteIfWindow()},
                     BlockCase{"TwoByteSegment", 1000, kMinMaxBlockPoints, 2, false, Split(1350e6, 1e5, 2)},
                     BlockCase{"TwoByteSegmentAcross5GHz", 1000, kMinMaxBlockPoints, 2, false, Split(4950e6, 1e5, 2)},
-                    BlockCase{"OneByteFine", 10000, 1000, 1, false, Split(0, 5e4, 1)},
-                    BlockCase{"OneByteFineAcross5GHz", 10000, 1000, 1, false, Split(4.8e9, 5e4, 1)}),
+                    BlockCase{"OneByteFine", 10000, FastDetectScanThread::kBlockPoints, 1, false, Split(0, 5e4, 1)},
+                    BlockCase{"OneByteFineAcross5GHz", 10000, FastDetectScanThread::kBlockPoints, 1, false,
+                              Split(4.8e9, 5e4, 1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The min/max workers: what they write equals one sweep of the range, and a

@@ -297,6 +297,35 @@ TEST_F(ThreadContract, FailedSupplyCheckEndsTheSweepFailed) {
   EXPECT_TRUE(thread->Failed);
 }
 
+// Takes one supply check that is due.
+class SupplyCheckThread : public IOThreadBase {
+ public:
+  std::optional<bool> Result;
+
+ protected:
+  void Body() override { Result = CheckSupplyWhenDue(0); }
+};
+
+// A stop within the supply check's settling pauses ends the check before
+// the temperatures are read, with the channel selected before selected
+// again; the stop is no failure.
+TEST_F(ThreadContract, AStopWithinTheSupplyChecksSettlingEndsItBeforeTheTemperatures) {
+  constexpr double kUnread = -1000;
+  ASSERT_TRUE(Hardware->SelectChannel(0));
+  Hardware->TemperatureA.store(kUnread);
+  Hardware->TemperatureB.store(kUnread);
+  Hardware->StartCount.store(0);  // the last supply check was long ago
+  auto thread = std::make_shared<SupplyCheckThread>();
+  thread->Terminate();
+  Start(thread);
+  ASSERT_TRUE(thread->DoneEvent->WaitFor(30000) == platform::WaitResult::Signaled);
+  EXPECT_EQ(thread->Result, std::optional<bool>(true));
+  EXPECT_FALSE(thread->Failed);
+  EXPECT_EQ(Hardware->TemperatureA.load(), kUnread);
+  EXPECT_EQ(Hardware->TemperatureB.load(), kUnread);
+  EXPECT_EQ(Sim().analog_channel, 0);
+}
+
 TEST_F(ThreadContract, MissingBufferEndsAtOnceWithTheDoneEventSet) {
   auto thread = NarrowThread();
   thread->Levels.reset();

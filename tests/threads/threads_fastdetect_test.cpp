@@ -193,11 +193,13 @@ TEST_P(ScanStopTest, AStopEndsTheScanWithinOneSweep) {
   auto scan = MakeScan();
   bool stopped = false;
   double stoppedAt = 0;
+  std::uint32_t playsAtStop = 0;
   FastDetectScanThread* worker = scan.get();
   display_->OnTitle = [&, worker](const std::string& title) {
     if (title != GetParam().title || stopped) return;
     stopped = true;
     stoppedAt = simtest::Library().SceneTime();
+    playsAtStop = Sim().plays;
     worker->Terminate();
   };
   Start(scan);
@@ -208,6 +210,8 @@ TEST_P(ScanStopTest, AStopEndsTheScanWithinOneSweep) {
   // a half sweeps of the stage after the stop.
   const double oneSweep = GetParam().points * kSecondsPerPoint;
   EXPECT_LT(simtest::Library().SceneTime() - stoppedAt, oneSweep * 1.5);
+  // No chirp after the stop: a play lasts as long as the chirp.
+  EXPECT_EQ(Sim().plays, playsAtStop);
   // No sweep of a later stage (a stage's first two steps tune and select
   // its filter), and no candidates.
   const std::array<std::uint32_t, 3> atEnd = Counters(*scan);
@@ -292,6 +296,26 @@ TEST_F(SearchThreadTest, AStopEndsTheSearchAtTheCandidateItTuned) {
   EXPECT_EQ(search->VisitCount.load(), 1u);
   EXPECT_FALSE(harmonic_->IsValid());  // no reduction after a stop
   EXPECT_EQ(result_->List10MHz->Count(), 1);
+}
+
+// A search told to stop starts no recording (a recording lasts as long as
+// its sound), neither the first tone's nor the whole sequence's.
+TEST_F(SearchThreadTest, AStoppedSearchStartsNoRecording) {
+  constexpr int kFineList = 2, kBug = 1;  // 433.9 MHz, whose tones come back
+  for (const bool sequence : {false, true}) {
+    SCOPED_TRACE(sequence ? "sequence" : "first tone");
+    auto search = MakeSearch();
+    search->Terminate();
+    const std::uint32_t plays = Sim().plays;
+    if (sequence) {
+      search->CheckToneSequence(kFineList, kBug);
+    } else {
+      EXPECT_EQ(search->CheckPrevTone(kFineList, kBug), FastDetectSearchThread::kNothingHeard);
+    }
+    EXPECT_EQ(Sim().plays, plays);
+    EXPECT_FALSE(search->Failed.load());
+    EXPECT_EQ(result_->List150kHz->GetResult(kBug)->ToneHits, 0u);
+  }
 }
 
 TEST_F(SearchThreadTest, AnInstrumentLostDuringTheSearchFailsIt) {

@@ -279,6 +279,42 @@ TEST_F(LocateThreads, PulseModeFillsTheWaterfall) {
   EXPECT_GT(thread->Buffer->Rows[5][0], 100.0f);  // the peak
 }
 
+// The VLF sonar's probe read, as its loop takes it.
+class VlfProbeReader : public VlfSonarThread {
+ public:
+  VlfProbeReader() : VlfSonarThread(1.25e6) {}
+  using ProbeThread::ProbeRead;
+  ProbeRead Read() { return ReadProbe(kSettleMs); }
+};
+
+// A stop within the VLF probe read's settling pause ends the read there:
+// the probe is neither read nor shown.
+TEST_F(LocateThreads, AStopWithinTheVlfProbeSettlingEndsTheReadUnshown) {
+  LoadScene(kApproachedCarrier);
+  auto reader = std::make_shared<VlfProbeReader>();
+  reader->Terminate();
+  const SimState before = Sim();
+  EXPECT_EQ(reader->Read(), VlfProbeReader::ProbeRead::Stopped);
+  EXPECT_EQ(reader->Average.load(), ProbeThread::kStartAverage);
+  EXPECT_EQ(Sim().led_count, before.led_count);
+  EXPECT_EQ(std::string(Sim().display_text, 4), std::string(before.display_text, 4));
+  EXPECT_FALSE(reader->Failed.load());
+}
+
+// A stop within the VLF sonar's set-up ends it at its first switch
+// settling, without a failure: the VLF section is never switched on.
+TEST_F(LocateThreads, AStopWithinTheVlfSonarSetUpEndsItWithoutAFailure) {
+  LoadScene(kApproachedCarrier);
+  auto thread = std::make_shared<VlfSonarThread>(1.25e6);
+  thread->Buffer = std::make_shared<DigitalBuffer>(VlfSonarThread::kPoints);
+  thread->Terminate();
+  Start(thread);
+  EXPECT_EQ(StopWorkerThread(running_), WorkerStop::Stopped);
+  EXPECT_EQ(Sim().vlf_on, 0);
+  EXPECT_FALSE(thread->Failed.load());
+  EXPECT_TRUE(DeviceOk.load());
+}
+
 // A stop asked before a sonar worker's volume ramp ends the ramp after its
 // first step: the lock is held a step at a time.
 TEST_F(LocateThreads, SonarRampEndsAfterOneStepWhenStopped) {
