@@ -47,12 +47,11 @@
 // for a stop between them and before every play or recording of a sound (a
 // single call that lasts as long as the sound). A settling pause that must
 // stay within a hold (the supply check's, the VLF switch's in a set-up, the
-// VLF probe read's) ends early
-// when the thread is terminated (PauseFor), and what it waited for is left
-// undone: the thread ends at its next stop check. Level buffers that a screen copies while the
-// worker runs are written under LevelsLock as well (LockedWrite), and the
-// screen copies them under LevelsLock alone: its copy never waits for an
-// instrument call.
+// VLF probe read's) ends early when the thread is terminated (PauseFor), and
+// what it waited for is left undone: the thread ends at its next stop check.
+// Level buffers that a screen copies while the worker runs are written under
+// LevelsLock as well (LockedWrite), and the screen copies them under
+// LevelsLock alone: its copy never waits for an instrument call.
 class IOThreadBase;
 
 // How a screen's stop of its worker ended.
