@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -24,10 +25,13 @@ struct MinMaxOutputs {
   std::atomic<bool> ClearRequest{false};
 };
 
-// The min/max threads sweep in blocks of this many points (two bytes each):
-// a dwell of up to 20 x 0.25 ms a point makes a block of at most 125 ms,
-// which is what a stop or a copy of the levels waits at most.
-inline constexpr int kMinMaxBlockPoints = 25;
+// The min/max threads sweep in blocks of points (two bytes each) that
+// dwell about 25 ms in all: a point dwells `setting` x 0.25 ms, so a stop or
+// a copy of the levels waits about that long at most, whatever the setting.
+inline constexpr int kMinMaxBlockQuarterMs = 100;
+constexpr int MinMaxBlockPoints(std::uint8_t setting) {
+  return setting <= 1 ? kMinMaxBlockQuarterMs : std::max(1, kMinMaxBlockQuarterMs / setting);
+}
 
 // Empties the history of `outputs` when its screen asked for it. The caller
 // holds DeviceLock.

@@ -11,7 +11,7 @@ void SweepMinMaxThread::Body() {
 
 IOThreadBase::Swept SweepMinMaxThread::SweepOnce() {
   const std::uint8_t setting = MinMaxSetting.load();
-  const Swept swept = SweepInBlocks(kPoints, kMinMaxBlockPoints, [&](int first, int n) {
+  const Swept swept = SweepInBlocks(kPoints, MinMaxBlockPoints(setting), [&](int first, int n) {
     double end = 0;
     return Hardware->SweepWide16(static_cast<std::uint16_t>(n), setting, StartFrequency, StepFrequency, kDdsClock,
                                  SweepMode(), end, pairs_.data() + 2 * first, static_cast<std::uint32_t>(first));

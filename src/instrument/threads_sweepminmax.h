@@ -12,7 +12,7 @@ class SweepMinMaxThread : public SweepIntensityThread, public MinMaxOutputs {
  protected:
   void Body() override;
   bool HasBuffers() const override { return Channels != nullptr; }
-  // In blocks (kMinMaxBlockPoints), each in its own hold of DeviceLock.
+  // In blocks (MinMaxBlockPoints), each in its own hold of DeviceLock.
   Swept SweepOnce() override;
   bool BeforeWrite() override { return WaitWhilePaused(); }
   void WriteLevels() override;

@@ -9,7 +9,7 @@ void SweepWideMinMaxThread::Body() {
 
 IOThreadBase::Swept SweepWideMinMaxThread::SweepSegment(double f) {
   const std::uint8_t setting = MinMaxSetting.load();
-  return SweepInBlocks(kSegmentPoints, kMinMaxBlockPoints, [&](int first, int n) {
+  return SweepInBlocks(kSegmentPoints, MinMaxBlockPoints(setting), [&](int first, int n) {
     return Hardware->Sweep16(static_cast<std::uint16_t>(n), setting, pairs_.data() + 2 * first, StepFrequency, f,
                              static_cast<std::uint32_t>(first));
   });

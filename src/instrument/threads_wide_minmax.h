@@ -14,7 +14,7 @@ class SweepWideMinMaxThread : public SweepWideIntensityThread, public MinMaxOutp
  protected:
   void Body() override;
   bool HasBuffers() const override { return Channels != nullptr; }
-  // In blocks (kMinMaxBlockPoints), each in its own hold of DeviceLock.
+  // In blocks (MinMaxBlockPoints), each in its own hold of DeviceLock.
   Swept SweepSegment(double f) override;
   void WriteSegment(double f) override;
   bool AfterSegment() override { return WaitWhilePaused(); }

@@ -85,9 +85,9 @@ TEST_P(BlockSweep, BlocksReadWhatOneSweepReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sweeps, BlockSweep,
-    testing::Values(BlockCase{"TwoByteIfWindow", 1000, kMinMaxBlockPoints, 2, true, TwoByteIfWindow()},
-                    BlockCase{"TwoByteSegment", 1000, kMinMaxBlockPoints, 2, false, Split(1350e6, 1e5, 2)},
-                    BlockCase{"TwoByteSegmentAcross5GHz", 1000, kMinMaxBlockPoints, 2, false, Split(4950e6, 1e5, 2)},
+    testing::Values(BlockCase{"TwoByteIfWindow", 1000, MinMaxBlockPoints(8), 2, true, TwoByteIfWindow()},
+                    BlockCase{"TwoByteSegment", 1000, MinMaxBlockPoints(8), 2, false, Split(1350e6, 1e5, 2)},
+                    BlockCase{"TwoByteSegmentAcross5GHz", 1000, MinMaxBlockPoints(8), 2, false, Split(4950e6, 1e5, 2)},
                     BlockCase{"OneByteFine", 10000, FastDetectScanThread::kBlockPoints, 1, false, Split(0, 5e4, 1)},
                     BlockCase{"OneByteFineAcross5GHz", 10000, FastDetectScanThread::kBlockPoints, 1, false,
                               Split(4.8e9, 5e4, 1)}),
@@ -170,7 +170,7 @@ TEST_F(MinMaxBlocks, AStopWithinASweepWaitsForOneMoreBlockAtMost) {
     Start(thread);
     const std::optional<std::uint32_t> after = StopWithinASweep(WithinAThousand(base));
     ASSERT_TRUE(after.has_value());
-    EXPECT_LE(*after, static_cast<std::uint32_t>(kMinMaxBlockPoints));
+    EXPECT_LE(*after, static_cast<std::uint32_t>(MinMaxBlockPoints(20)));
     EXPECT_FALSE(thread->Failed.load());
   }
 }
