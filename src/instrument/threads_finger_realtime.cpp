@@ -128,28 +128,31 @@ void FingerRealtimeThread::LoadReference() {
 bool FingerRealtimeThread::Sweep() {
   const double centre = CurrentCenter();
   if (DigitalMode()) {
-    return Locked([&] {
-      if (!Hardware->Sweep16(kDigitalPoints, kDigitalSetting, bytes_.data(), kDigitalStepHz,
-                             centre - kDigitalHalfSpanHz))
-        return false;
-      for (int i = 0; i < kDigitalPoints; ++i) {
-        row_[i] = static_cast<float>(std::abs(bytes_[2 * i + 1] - bytes_[2 * i]));
-        Buffer->Rows[0][i] = row_[i];
-      }
+    // The sweep into the thread's own bytes, then the levels handed over
+    // under LevelsLock: the screen's copy never waits for the sweep.
+    if (!Locked([&] {
+          return Hardware->Sweep16(kDigitalPoints, kDigitalSetting, bytes_.data(), kDigitalStepHz,
+                                   centre - kDigitalHalfSpanHz);
+        }))
+      return false;
+    for (int i = 0; i < kDigitalPoints; ++i) row_[i] = static_cast<float>(std::abs(bytes_[2 * i + 1] - bytes_[2 * i]));
+    LockedWrite([&] {
+      std::copy_n(row_.data(), kDigitalPoints, Buffer->Rows[0]);
       if (Waterfall && Waterfall->ColCount <= static_cast<std::uint32_t>(kDigitalPoints))
         Waterfall->Insert(row_.data(), false, kWaterfallFactor);
-      return true;
     });
-  }
-  return Locked([&] {
-    double end = 0;
-    if (!Hardware->SetFrequency(centre) || !Hardware->SweepWide(kAnalogPoints, kAnalogSetting, kIfStartHz, kIfStepHz,
-                                                                kDdsClock, kAnalogSweepMode, end, bytes_.data()))
-      return false;
-    if (ReverseSweep) std::reverse(bytes_.begin(), bytes_.begin() + kAnalogPoints);
-    std::copy_n(bytes_.begin(), kAnalogPoints, Buffer->Rows[0]);
     return true;
-  });
+  }
+  if (!Locked([&] {
+        double end = 0;
+        return Hardware->SetFrequency(centre) && Hardware->SweepWide(kAnalogPoints, kAnalogSetting, kIfStartHz,
+                                                                     kIfStepHz, kDdsClock, kAnalogSweepMode, end,
+                                                                     bytes_.data());
+      }))
+    return false;
+  if (ReverseSweep) std::reverse(bytes_.begin(), bytes_.begin() + kAnalogPoints);
+  LockedWrite([&] { std::copy_n(bytes_.begin(), kAnalogPoints, Buffer->Rows[0]); });
+  return true;
 }
 
 bool FingerRealtimeThread::RetuneIfRequested() {

@@ -22,7 +22,9 @@
 // around the centre, their spread, and one waterfall row per sweep.
 //
 // Rows of Buffer: 0 the live levels, 2 the stored fingerprint around the
-// centre (level + 20, at most 255), 1 that reference smoothed.
+// centre (level + 20, at most 255), 1 that reference smoothed. Row 0 is
+// written under LevelsLock as well (LockedWrite): a screen copies it under
+// LevelsLock alone, without waiting for a sweep.
 class FingerRealtimeThread : public IOThreadBase {
  public:
   static constexpr int kAnalogPoints = 1000;

@@ -115,7 +115,8 @@ std::optional<double> TUFingerFrame::FindRealtimePeak() {
   const ZoomGeometry geometry = DisplayMode == kDigitalZoom ? kDigitalZoomPoints : kAnalogZoomPoints;
   std::vector<float> levels(geometry.points);
   {
-    std::lock_guard lock(*DeviceLock);
+    // The worker writes the row under LevelsLock as well: no wait for its sweep.
+    std::lock_guard lock(LevelsLock);
     std::copy_n(ZoomBuffer->Rows[0], geometry.points, levels.begin());
   }
   const std::optional<int> offset = NearestZoomPeak(levels.data(), geometry.points, geometry.middle);

@@ -17,6 +17,7 @@
 #include "src/search/finger_peak_list.h"
 #include "tests/finger_view/finger_fixture.h"
 #include "tests/sim/sim_library.h"
+#include "tests/support/held_elsewhere.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/queued_input.h"
 
@@ -171,6 +172,16 @@ TEST_F(FingerZoomTest, ADigitalEntryOpensTheFiftyMegahertzZoomWithItsWaterfall) 
   Frame().OnRenderWinMouseDown(kLeft, 0, 500, 100);
   Frame().OnRenderWinMouseMove(kLeftHeld, 450, 100);
   EXPECT_NEAR(Frame().ZoomCenterHz, from + 50 * 5e7 / PlotWidth(), 1.0);
+}
+
+// The right click copies the live levels beside a worker that holds
+// DeviceLock through a whole sweep (seconds in the digital zoom): it takes
+// the levels without waiting for the lock.
+TEST_F(FingerZoomTest, ARightClickReturnsWhileAnotherThreadHoldsTheDeviceLock) {
+  ZoomOn("Dig");
+  EXPECT_TRUE(testsupport::ReturnsWhileHeldElsewhere(
+      *DeviceLock, [&] { Frame().OnRenderWinMouseDown(kRight, 0, 500, 100); }));
+  EXPECT_TRUE(CentredSymbolShown());
 }
 
 TEST_F(FingerZoomTest, ARightClickWithoutAPeakKeepsTheCentreAndWithoutAZoomDoesNothing) {
