@@ -110,13 +110,11 @@ void FastDetectScanThread::Scan() {
   Progress1.fetch_add(1);
   if (!Evaluate(fastdetect::kCoarseStage, Progress1, {false, true, true, false}, {1, 1, 1, 2})) return;
 
-  if (!SweepMiddle() ||
-      !Evaluate(fastdetect::kMiddleStage, Progress2, {true, true, true, false}, {1, 2, 2, 1})) {
-    return;
-  }
+  if (!SweepMiddle()) return;
+  if (!Evaluate(fastdetect::kMiddleStage, Progress2, {true, true, true, false}, {1, 2, 2, 1})) return;
 
-  if (!SweepFine() || !Evaluate(fastdetect::kFineStage, Progress3, {false, false, false, false}, {1, 1, 1, 1}))
-    return;
+  if (!SweepFine()) return;
+  if (!Evaluate(fastdetect::kFineStage, Progress3, {false, false, false, false}, {1, 1, 1, 1})) return;
   PickPeaks();
   Progress3.fetch_add(1);
 }

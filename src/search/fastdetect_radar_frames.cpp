@@ -20,15 +20,15 @@ bool RadarFrames::Fits(int width, int height) const { return bytes_ + Bytes(widt
 void RadarFrames::Keep(const Motion& motion, std::unique_ptr<platform::gfx::Texture> frame) {
   if (!frame) return;
   Kept& slot = frames_[motion];
-  if (slot.frame) bytes_ -= Bytes(slot.frame->Width(), slot.frame->Height());
-  bytes_ += Bytes(frame->Width(), frame->Height());
+  if (slot.frame) bytes_ -= Bytes(*slot.frame);
+  bytes_ += Bytes(*frame);
   slot = {std::move(frame), turn_};
 }
 
 void RadarFrames::NewTurn() {
   for (auto kept = frames_.begin(); kept != frames_.end();) {
     if (kept->second.turn < turn_ - 1) {
-      bytes_ -= Bytes(kept->second.frame->Width(), kept->second.frame->Height());
+      bytes_ -= Bytes(*kept->second.frame);
       kept = frames_.erase(kept);
     } else {
       kept = std::next(kept);

@@ -56,6 +56,7 @@ class RadarFrames {
 
  private:
   static std::size_t Bytes(int width, int height) { return static_cast<std::size_t>(width) * height * 4; }
+  static std::size_t Bytes(const platform::gfx::Texture& frame) { return Bytes(frame.Width(), frame.Height()); }
 
   std::size_t byteBudget_;
   std::size_t bytes_ = 0;

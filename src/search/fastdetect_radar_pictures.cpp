@@ -40,9 +40,10 @@ int Grey(Argb pixel) {
   return (r * 299 + g * 587 + b * 114 + 500) / 1000;
 }
 
-// A square picture of one opaque colour, to be painted on through Canvas.
-Picture Filled(int size, TColor color) {
-  return {size, std::vector<Argb>(static_cast<size_t>(size) * size, ArgbOf(color, 255))};
+// A square picture of one colour (opaque unless `alpha` says otherwise),
+// to be painted on through Canvas.
+Picture Filled(int size, TColor color, int alpha = 255) {
+  return {size, std::vector<Argb>(static_cast<size_t>(size) * size, ArgbOf(color, alpha))};
 }
 
 // The picture's pixels as a painter's 32-bit canvas: painting changes them.
@@ -58,7 +59,7 @@ QPointF OnCircle(double angle, double radius) {
 // `color` with `alpha` everywhere, but `discAlpha` on the disc of `radius`
 // about the middle.
 Picture Disc(int size, TColor color, int alpha, int radius, int discAlpha) {
-  Picture picture{size, std::vector<Argb>(static_cast<size_t>(size) * size, ArgbOf(color, alpha))};
+  Picture picture = Filled(size, color, alpha);
   const Argb inside = ArgbOf(color, discAlpha);
   const int centre = size / 2 - 1;
   platform::image::FilledEllipseRows(centre, centre, radius, radius, [&](int y, int x0, int x1) {
