@@ -14,9 +14,16 @@ std::int64_t PerformanceCounter() {
 
 std::int64_t PerformanceFrequency() { return 1'000'000'000; }
 
+namespace {
+thread_local std::uint64_t slept = 0;
+}
+
 void Sleep(unsigned milliseconds) {
+  slept += milliseconds;
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+std::uint64_t SleptMilliseconds() { return slept; }
 
 void Stopwatch::Start() { start_ = PerformanceCounter(); }
 

@@ -11,6 +11,9 @@ std::int64_t PerformanceFrequency();
 
 // Blocks the calling thread for the given number of milliseconds.
 void Sleep(unsigned milliseconds);
+// The milliseconds the calling thread has asked Sleep for so far: what a
+// sequence of instrument steps spends in settling pauses.
+std::uint64_t SleptMilliseconds();
 
 // Measures time differences on the performance counter.
 class Stopwatch {

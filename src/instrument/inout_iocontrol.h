@@ -82,7 +82,8 @@ class IOControl : public PicBase {
   // count points from start in steps of step, one (Sweep) or two (Sweep16)
   // bytes a point into data, split at 5 GHz. Negative frequencies refused.
   // From `firstPoint` on: the count points from point firstPoint of that
-  // sweep, on the same tuning words and bands as in the sweep as a whole.
+  // sweep, on the same tuning words and bands as in the sweep as a whole;
+  // the blocks of a sweep send the band switches the whole sweep sends.
   bool Sweep(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start,
              std::uint32_t firstPoint = 0);
   bool Sweep16(std::uint16_t count, std::uint8_t setting, std::uint8_t* data, double step, double start,

@@ -45,7 +45,10 @@ bool IOControl::SplitSweep(std::uint16_t count, std::uint8_t setting, std::uint8
   if (bytesPerPoint == 2 && setting < kLowestTwoByteSetting) return false;
   // One step past the last point swept here.
   const double end = start + (static_cast<double>(firstPoint) + count) * step;
-  SetHighBand(start > kBandEdge ? 1 : 0, false);
+  // The sweep begins in the band of its start. A later block of it finds the
+  // band where the blocks before left it: selecting the start's band again
+  // would switch back and forth once a block for nothing.
+  if (firstPoint == 0) SetHighBand(start > kBandEdge ? 1 : 0, false);
 
   const double lowStart = (start + kIntermediateOffset) / kLowBandDivider;
   const double lowStep = step / kLowBandDivider;
