@@ -75,6 +75,10 @@ IOControl::SupplyCheck IOControl::CheckSupply(const SettlePause& pause) {
     std::uint8_t byte = 0;
     if (!SelectAnalog(static_cast<std::uint8_t>(kFirstTemperatureSelection + sensor.n))) return SupplyCheck::Failed;
     if (!pause(kAnalogSettlingMs)) {
+      // Left as a finished check leaves it: the multiplexer at the last
+      // temperature's selection, the channel selected before.
+      if (MuxSelection != kFirstTemperatureSelection)
+        SetDemodulator(kFirstTemperatureSelection, DemodulatorPathA, DemodulatorPathB, AuxOutput);
       SelectChannel(previousChannel);
       return SupplyCheck::Interrupted;
     }

@@ -89,10 +89,13 @@ TEST_F(InoutTest, AuxiliaryOutputFollowsThePowerModuleWithHysteresis) {
 }
 
 // A settling pause that ends early ends the check there: the temperature
-// after it is neither read nor stored, and the channel selected before is
-// selected again. Pauses that run their course give the plain check.
+// after it is neither read nor stored, the channel selected before is
+// selected again, and the multiplexer is left where a finished check leaves
+// it, so the next write to its expander carries what it carries after a
+// finished check. Pauses that run their course give the plain check.
 TEST_F(InoutTest, CheckSupplyEndsAtASettlingPauseThatEndsEarly) {
   constexpr double kUnread = -1000;
+  std::vector<Bytes> nextExpanderWrites;
   for (int wholePauses = 0; wholePauses <= 2; ++wholePauses) {
     SCOPED_TRACE(wholePauses);
     ASSERT_TRUE(io.SelectChannel(5));
@@ -112,7 +115,12 @@ TEST_F(InoutTest, CheckSupplyEndsAtASettlingPauseThatEndsEarly) {
     EXPECT_EQ(io.TemperatureB.load() == kUnread, wholePauses < 2);
     EXPECT_EQ(io.AnalogChannel, 5);
     EXPECT_EQ(usb.ParOutPackets().back(), MakeBytes({2, 5}));
+    EXPECT_EQ(io.MuxSelection, 14);
+    ASSERT_TRUE(io.SetDemodulatorPath(false));
+    nextExpanderWrites.push_back(usb.I2CWritesTo(0x77).back());
   }
+  EXPECT_EQ(nextExpanderWrites[0], nextExpanderWrites[2]);
+  EXPECT_EQ(nextExpanderWrites[1], nextExpanderWrites[2]);
 }
 
 TEST_F(InoutTest, CheckSupplyFailsWhenAReadFails) {
