@@ -233,6 +233,8 @@ void Instrument::FillState(SimState* s) const {
   s->plays = plays_;
   s->calls = static_cast<uint32_t>(calls_);
   s->sweep_points = static_cast<uint32_t>(sweep_points_);
+  s->eeprom_writes = eeprom_writes_;
+  s->slot_writes = slot_writes_;
 }
 
 }  // namespace sim

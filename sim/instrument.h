@@ -103,6 +103,8 @@ class Instrument {
   uint64_t calls_ = 0;
   uint64_t sweeps_ = 0;
   uint64_t sweep_points_ = 0;
+  uint32_t eeprom_writes_ = 0;
+  uint32_t slot_writes_ = 0;
   uint32_t plays_ = 0;
   bool gone_ = false;  // latched once the device was unplugged by a fault
 };

@@ -59,6 +59,7 @@ void Instrument::Execute(const PicPacket& packet) {
       break;
     case 13:
       eeprom_.WriteSlot(p[1], p.data() + 2);
+      ++slot_writes_;
       break;
     case 14: {
       uint8_t slot[kFilterSlotSize];
@@ -81,6 +82,7 @@ void Instrument::Execute(const PicPacket& packet) {
       break;
     case 33:
       eeprom_.Write(p[1], p[2]);
+      ++eeprom_writes_;
       wait_ += clock_.Spend(5e-3);  // EEPROM write cycle
       break;
     case 130:

@@ -28,8 +28,20 @@ bool RunOnMainThreadBlocking(const std::function<void()>& work) {
   return QMetaObject::invokeMethod(app, [&work] { work(); }, Qt::BlockingQueuedConnection);
 }
 
+namespace {
+int inputAsItArrives = 0;  // main thread only
+}  // namespace
+
+InputAsItArrives::InputAsItArrives() { ++inputAsItArrives; }
+InputAsItArrives::~InputAsItArrives() { --inputAsItArrives; }
+bool InputAsItArrives::Active() { return inputAsItArrives > 0; }
+
 void ProcessMessages() {
   if (!IsMainThread()) return;
+  if (InputAsItArrives::Active()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   // Input held back here waits in the window system's queues; the wake-up
   // makes the main loop's next pass look at them even when no further

@@ -15,17 +15,17 @@ std::optional<std::int32_t> AskWithDialog(std::int32_t initial, QWidget* parent)
   return BgrFromQColor(chosen);
 }
 
-ColorPicker& CurrentPicker() {
+ColorPicker& CurrentColorPicker() {
   static ColorPicker picker;
   return picker;
 }
 
 }  // namespace
 
-void SetColorPicker(ColorPicker picker) { CurrentPicker() = std::move(picker); }
+void SetColorPicker(ColorPicker picker) { CurrentColorPicker() = std::move(picker); }
 
 bool ColorDialog::Execute(QWidget* parent) {
-  const ColorPicker& picker = CurrentPicker();
+  const ColorPicker& picker = CurrentColorPicker();
   const std::optional<std::int32_t> chosen = picker ? picker(Color, parent) : AskWithDialog(Color, parent);
   if (!chosen) return false;
   Color = *chosen;

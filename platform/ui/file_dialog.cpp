@@ -21,17 +21,17 @@ std::optional<std::string> AskWithDialog(const FileRequest& request, QWidget* pa
   return dialog.selectedFiles().front().toStdString();
 }
 
-FilePicker& CurrentPicker() {
+FilePicker& CurrentFilePicker() {
   static FilePicker picker;
   return picker;
 }
 
 }  // namespace
 
-void SetFilePicker(FilePicker picker) { CurrentPicker() = std::move(picker); }
+void SetFilePicker(FilePicker picker) { CurrentFilePicker() = std::move(picker); }
 
 bool FileDialog::Execute(QWidget* parent) {
-  const FilePicker& picker = CurrentPicker();
+  const FilePicker& picker = CurrentFilePicker();
   const std::optional<std::string> chosen = picker ? picker(Request, parent) : AskWithDialog(Request, parent);
   if (!chosen || chosen->empty()) return false;
   Request.FileName = *chosen;

@@ -9,6 +9,7 @@
 
 #include "platform/core/locale_format.h"
 #include "platform/core/main_thread.h"
+#include "platform/ui/live_input.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/inout_iocontrol.h"
 #include "src/services/instrument_sequence.h"
@@ -64,6 +65,22 @@ bool TSelfCheckFrame::RunSelfCheck() {
   if (Hardware == nullptr || !DeviceOk) return true;
   InstrumentSequence sequence;
   SetRunning(true);
+  const bool ok = CheckEverything();
+  SetRunning(false);
+  lastRun_ = ok ? RunResult::Complete : RunResult::Failed;
+  SetLabel("a0", ok ? "Selbsttest komplett" : "Selbsttest abgebrochen", ok ? kButtonFace : kFail);
+  if (leaveAfterRun_) {
+    leaveAfterRun_ = false;
+    Leave();
+  }
+  return ok;
+}
+
+bool TSelfCheckFrame::CheckEverything() {
+  // Input during the run is taken as it comes, against the page as the run
+  // shows it: the main buttons, the side bar, Start, the pass word and
+  // "Init EEPR" take none, and nothing is left over for after the run.
+  platform::LiveInput input{this};
   platform::ProcessMessages();
   Hardware->TakeI2CError();  // an older failure is not this run's
 
@@ -81,16 +98,7 @@ bool TSelfCheckFrame::RunSelfCheck() {
       Pause(StagePauseMs);
     }
   }
-  ok = ok && CheckSoundRam();
-
-  SetRunning(false);
-  lastRun_ = ok ? RunResult::Complete : RunResult::Failed;
-  SetLabel("a0", ok ? "Selbsttest komplett" : "Selbsttest abgebrochen", ok ? kButtonFace : kFail);
-  if (leaveAfterRun_) {
-    leaveAfterRun_ = false;
-    Leave();
-  }
-  return ok;
+  return ok && CheckSoundRam();
 }
 
 bool TSelfCheckFrame::CheckModules() {

@@ -78,6 +78,9 @@ class TSelfCheckFrame : public QFrame {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Every row in its order, while the page shows the run; false when an
+  // instrument call failed (the rows after it are left).
+  bool CheckEverything();
   // The rows before the curve stages: firmware, chips, probe, currents and
   // temperatures; false when an instrument call failed.
   bool CheckModules();

@@ -77,7 +77,10 @@ TTestFrame::~TTestFrame() {
 }
 
 void TTestFrame::Press(void (TTestFrame::*handler)()) {
-  if (busy_) return;
+  // While a test runs on the main thread every other button would stop it
+  // under its feet or start one beside it; only the log list may be shown
+  // or hidden meanwhile.
+  if (busy_ && handler != &TTestFrame::OnShowHideLogListButClick) return;
   (this->*handler)();
 }
 

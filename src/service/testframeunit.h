@@ -85,8 +85,8 @@ class TTestFrame : public QFrame {
   // stored with their bytes swapped (as the instrument's memory keeps them).
   static void MakeTestTone(std::uint16_t* samples, int count, double hz);
 
-  // True while the adjustment or the PLL sweep runs on the main thread: the
-  // buttons wait for it.
+  // True while the adjustment or the PLL sweep runs on the main thread:
+  // the buttons refuse meanwhile, all but the log list's.
   bool Busy() const { return busy_; }
 
   // Handed over by the main window.

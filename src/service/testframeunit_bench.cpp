@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/ui/live_input.h"
 #include "src/display/c_cap.h"
 #include "src/display/display_list.h"
 #include "src/display/display_std.h"
@@ -73,6 +74,11 @@ bool Locked(const std::function<bool()>& step) {
 void TTestFrame::RunAutoAdjustFilter() {
   if (!DeviceOk || Hardware == nullptr) return;
   BusyRun run(busy_);
+  // The adjustment takes seconds: input meanwhile is taken as it comes, the
+  // screen's buttons refusing all but the log list's, whose list is live
+  // too; the rest of the window takes none, and nothing is left over for
+  // after the adjustment.
+  platform::LiveInput input{this, LogListBox};
   // The adjustment draws its display itself: it is set up with the list's
   // settings and taken out of the list again.
   StdDisplay& display = MakeDisplay(0, "Auto Adj Fil. Wob", 30, 30, 950, 700, kAdjustPoints,

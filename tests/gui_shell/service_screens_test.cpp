@@ -1,10 +1,7 @@
 // The service screens in the main window: the self-check page behind the
 // settings menu's second button, the service test screen behind its hidden
-// key, the link-up's restart of a running test, the wheel's zoom and a
-// close that waits for a running check.
+// key, the link-up's restart of a running test and the wheel's zoom.
 #include <QLineEdit>
-#include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -21,39 +18,11 @@
 #include "src/service/testframeunit.h"
 #include "src/shell/analyzerframeunit.h"
 #include "src/shell/settingframeunit.h"
-#include "tests/gui_shell/main_window_fixture.h"
-#include "tests/gui_shell/shown_screen.h"
+#include "tests/gui_shell/service_screens_fixture.h"
 #include "tests/support/pump_until.h"
-#include "tests/support/queued_input.h"
 
 namespace guishell {
 namespace {
-
-class ServiceScreensTest : public MainWindowTest {
- protected:
-  TSelfCheckFrame& OpenSelfCheck() {
-    window_->MainBut[7]->Click();
-    window_->SettingFrame->Button(2)->Click();
-    TSelfCheckFrame& page = *window_->SettingFrame->SelfCheckFrame;
-    page.StagePauseMs = 0;
-    return page;
-  }
-  // The screen's hidden key, typed into the active main window. The GUI
-  // tests share one X server, and another test's window can take its input
-  // focus at any moment: the main window is activated again until the key,
-  // typed while it is active, has shown the screen.
-  void OpenTestFrame() {
-    ASSERT_TRUE(testsupport::PumpUntil(
-        [&] {
-          if (window_->isActiveWindow())
-            QTest::keyClick(window_.get(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
-          else
-            window_->activateWindow();
-          return window_->TestFrame->isVisible();
-        },
-        30000));
-  }
-};
 
 TEST_F(ServiceScreensTest, SelfCheckPageRunsFromTheSettingsMenu) {
   StartWindow();
@@ -76,21 +45,6 @@ TEST_F(ServiceScreensTest, SelfCheckPageRunsFromTheSettingsMenu) {
   EXPECT_EQ(page.Sheet(), nullptr);
 }
 
-TEST_F(ServiceScreensTest, ClosingDuringACheckWaitsForItsEnd) {
-  StartWindow();
-  TSelfCheckFrame& page = OpenSelfCheck();
-  page.OnStartButMouseDown();
-  bool stillOpen = false;
-  QTimer::singleShot(0, [&] {
-    window_->close();
-    stillOpen = window_->isVisible() && page.Running();
-  });
-  page.OnStartButMouseUp();
-  EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(page.LastRun(), TSelfCheckFrame::RunResult::Complete);
-  EXPECT_TRUE(testsupport::PumpUntil([&] { return !window_->isVisible(); }));
-}
-
 TEST_F(ServiceScreensTest, HiddenKeyShowsTheTestScreenAndAMainButtonHidesIt) {
   StartWindow();
   OpenTestFrame();
@@ -107,24 +61,6 @@ TEST_F(ServiceScreensTest, HiddenKeyShowsTheTestScreenAndAMainButtonHidesIt) {
   EXPECT_FALSE(frame.isVisible());
   EXPECT_FALSE(frame.ADThread);
   EXPECT_TRUE(window_->AnalyzerFrame->isVisible());
-}
-
-// A main button clicked during the filter adjustment runs once it has
-// ended: the Analyzer then shows with its own worker and displays.
-TEST_F(ServiceScreensTest, AMainButtonClickedDuringTheFilterAdjustmentRunsAfterIt) {
-  StartWindow();
-  OpenTestFrame();
-  TTestFrame& frame = *window_->TestFrame;
-  testsupport::QueueLeftClick(*window_->MainBut[0]);
-  frame.OnAutoAdjustFilterButClick();
-  EXPECT_TRUE(frame.isVisible());
-  EXPECT_TRUE(DeviceOk);
-
-  QWidget* shown = ExpectOneScreenAfterQueuedInput(*window_);
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown, window_->AnalyzerFrame->UAnalyzerFrame);
-  EXPECT_FALSE(frame.isVisible());
-  EXPECT_EQ(WorkersUsingInstrument(), 1);
 }
 
 struct RestartCase {

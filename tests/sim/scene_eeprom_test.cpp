@@ -115,10 +115,14 @@ TEST_F(SceneEepromTest, FreshEepromHoldsSonarSetupAndCorrections) {
 
 TEST_F(SceneEepromTest, WritesPersistInTheFileAndSurviveAReload) {
   const std::string path = folder_.File("eeprom.bin");
+  const SimState before = lib_.State();
   ASSERT_TRUE(pic_.Send({33, 17, 69}) && pic_.Send({33, 18, 70}));
   std::vector<uint8_t> slot = {13, 4};
   for (int i = 0; i < 18; ++i) slot.push_back(static_cast<uint8_t>(100 + i));
   ASSERT_TRUE(pic_.Send(slot));
+  // The state counts the writes: two bytes, one slot.
+  EXPECT_EQ(lib_.State().eeprom_writes - before.eeprom_writes, 2u);
+  EXPECT_EQ(lib_.State().slot_writes - before.slot_writes, 1u);
   EXPECT_EQ(std::filesystem::file_size(path), 256u + 16 * 18);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 

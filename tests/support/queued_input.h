@@ -27,6 +27,15 @@ inline void QueueLeftClick(QWidget& widget, QPoint at) {
 // A left click in the middle of `widget`, queued.
 inline void QueueLeftClick(QWidget& widget) { QueueLeftClick(widget, widget.rect().center()); }
 
+// A press on the close box of the widget's top-level window: the window
+// manager's close request, queued as the platform plugin queues it (as
+// input: a pass of the event loop that holds input back holds it too).
+inline void QueueClose(QWidget& widget) {
+  QWindow* window = widget.window()->windowHandle();
+  if (window == nullptr) return;
+  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
+}
+
 // True while input or other window-system events wait to be delivered.
 inline bool WindowSystemEventsQueued() { return QWindowSystemInterface::windowSystemEventsQueued() > 0; }
 
