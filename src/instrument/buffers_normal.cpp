@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <new>
 #include <stdexcept>
+
+#include <sys/mman.h>
 
 #include "src/instrument/buffers_scaling.h"
 #include "src/services/log.h"
@@ -32,16 +34,18 @@ Overlap OverlapAt(std::uint32_t sourceCount, std::uint32_t targetCount, int offs
   return {first, std::max<std::int64_t>(0, end - first)};
 }
 
-// Blocks from this size on always come fresh from the system. The C library
-// would otherwise raise its own limit to the size of each such block freed,
-// and serve the next one (a screen renews its 300000-bin buffers for every
-// run) from memory it must clear first: tens of milliseconds on the main
-// thread for 12 MB.
-constexpr int kFreshFromSystemBytes = 8 << 20;
+// Buffers from this size on are mappings of their own. The C library would
+// serve a large block after a freed one of its size from memory it keeps,
+// which calloc must clear first: 12 MB on the main thread for every run of
+// fast detection. Its settings serve the whole process and stay as they are.
+// AddressSanitizer neither bounds nor leak-checks a mapping (the buffer
+// object that owns it is still leak-checked).
+constexpr std::size_t kOwnMappingBytes = std::size_t{8} << 20;
 
-void KeepLargeBlocksFresh() {
-  static const bool kept = mallopt(M_MMAP_THRESHOLD, kFreshFromSystemBytes) != 0;
-  static_cast<void>(kept);
+// `bytes` of zeros in a mapping of their own; null when the system has none.
+float* MapZeroedLevels(std::size_t bytes) {
+  void* levels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return levels == MAP_FAILED ? nullptr : static_cast<float*>(levels);
 }
 
 }  // namespace
@@ -62,13 +66,21 @@ void DeclareLevelsReadUnlocked(const float* levels, std::size_t count) {
 #endif
 }
 
-void FreeLevels::operator()(float* levels) const noexcept { std::free(levels); }
+void FreeLevels::operator()(float* levels) const noexcept {
+  if (mappedBytes > 0)
+    munmap(levels, mappedBytes);
+  else
+    std::free(levels);
+}
 
 LevelStorage ZeroedLevels(std::size_t count) {
-  KeepLargeBlocksFresh();
-  // calloc checks count * size for overflow; one level keeps a valid pointer
-  // for empty buffers.
-  LevelStorage levels(static_cast<float*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(float))));
+  if (count > SIZE_MAX / sizeof(float)) throw std::bad_alloc();
+  const std::size_t bytes = count * sizeof(float);
+  LevelStorage levels;
+  if (bytes >= kOwnMappingBytes)
+    levels = LevelStorage(MapZeroedLevels(bytes), FreeLevels{bytes});
+  else  // one level keeps a valid pointer for empty buffers
+    levels.reset(static_cast<float*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(float))));
   if (!levels) throw std::bad_alloc();
   DeclareLevelsReadUnlocked(levels.get(), count);
   return levels;

@@ -27,11 +27,14 @@
 // displays without DeviceLock on purpose. Does nothing in other builds.
 void DeclareLevelsReadUnlocked(const float* levels, std::size_t count);
 
-// Level storage that starts at zero. The allocator zeroes it (calloc), so the
-// pages of a large buffer that nothing has written yet take no memory: the
-// screens create their buffers up front, most of them for views that a
-// session may never enter.
+// Level storage that starts at zero. The pages of a large buffer that nothing
+// has written yet take no memory: the screens create their buffers up front,
+// most of them for views that a session may never enter. A large buffer
+// (fast detection's 300000 bins in ten rows, renewed for every run) is a
+// mapping of its own, fresh from the system and returned to it when freed,
+// so that nobody clears it by hand; smaller ones come from calloc.
 struct FreeLevels {
+  std::size_t mappedBytes = 0;  // the length of the buffer's own mapping; 0: from calloc
   void operator()(float* levels) const noexcept;
 };
 using LevelStorage = std::unique_ptr<float[], FreeLevels>;

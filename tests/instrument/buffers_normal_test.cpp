@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "src/instrument/buffers_scaling.h"
@@ -269,38 +272,82 @@ TEST(DigitalBufferTest, ShiftMovesEveryChannelAndZeroesTheVacatedPoints) {
   }
 }
 
-// The sanitizers bring allocators of their own, which keep freed blocks.
+constexpr std::size_t kScanLevels = 3000000;  // fast detection's 300000 bins in 10 rows
+constexpr std::size_t kScanBytes = kScanLevels * sizeof(float);
+
+std::size_t PageBytes() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+
+// The state of each page that holds part of the `bytes` from `start` (bit
+// 0: in memory); nothing when any of them is not mapped.
+std::optional<std::vector<unsigned char>> PageStates(const void* start, std::size_t bytes) {
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) / PageBytes() * PageBytes();
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(start) + bytes;
+  std::vector<unsigned char> states((end - first + PageBytes() - 1) / PageBytes());
+  if (mincore(reinterpret_cast<void*>(first), end - first, states.data()) != 0) return std::nullopt;
+  return states;
+}
+
+// A screen renews its 300000-bin buffers for every run: a new large buffer
+// after freed ones takes no memory until it is written (nothing clears it
+// by hand, on the thread that asks for it or elsewhere), and reads as zeros.
+TEST(ZeroedLevels, ALargeBufferAfterFreedOnesTakesNoMemoryUntilWritten) {
+  for (int renewal = 0; renewal < 2; ++renewal) {
+    const LevelStorage used = ZeroedLevels(kScanLevels);
+    std::fill_n(used.get(), kScanLevels, 1.0f);
+  }
+  const LevelStorage fresh = ZeroedLevels(kScanLevels);
+  const auto pages = PageStates(fresh.get(), kScanBytes);
+  ASSERT_TRUE(pages.has_value());
+  EXPECT_LT(std::count_if(pages->begin(), pages->end(), [](unsigned char state) { return state & 1; }),
+            static_cast<std::ptrdiff_t>(pages->size() / 10));
+  EXPECT_EQ(std::count(fresh.get(), fresh.get() + kScanLevels, 0.0f), static_cast<std::ptrdiff_t>(kScanLevels));
+}
+
+// The bytes in use that malloc serves, from its heap and from mappings of its own.
+std::size_t MallocInUseBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// A large buffer is a mapping of its own, not a block of malloc's, and its
+// pages go back to the system when it is freed.
+TEST(ZeroedLevels, ALargeBufferIsAMappingOfItsOwnThatItsFreeingUnmaps) {
+  const std::size_t inUse = MallocInUseBytes();
+  LevelStorage buffer = ZeroedLevels(kScanLevels);
+  EXPECT_EQ(MallocInUseBytes(), inUse);
+  const float* start = buffer.get();
+  ASSERT_EQ(reinterpret_cast<std::uintptr_t>(start) % PageBytes(), 0u);
+  EXPECT_TRUE(PageStates(start, kScanBytes).has_value());
+  buffer.reset();
+  EXPECT_FALSE(PageStates(start, kScanBytes).has_value());
+}
+
+// The sanitizers bring allocators of their own in place of the C library's.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kOwnAllocator = true;
 #else
 constexpr bool kOwnAllocator = false;
 #endif
 
-// Pages of the `bytes` from `start` that take memory now.
-std::size_t ResidentPages(const void* start, std::size_t bytes) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) / page * page;
-  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(start) + bytes;
-  std::vector<unsigned char> resident((end - first + page - 1) / page);
-  if (mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0) return resident.size();
-  return static_cast<std::size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+// Whether malloc serves a block of `bytes` from a mapping of its own.
+bool MallocMapsABlockOf(std::size_t bytes) {
+  const std::size_t mappings = mallinfo2().hblks;
+  void* volatile block = std::malloc(bytes);
+  const bool mapped = mallinfo2().hblks > mappings;
+  std::free(block);
+  return mapped;
 }
 
-// A screen renews its 300000-bin buffers for every run: a new large buffer
-// after freed ones takes no memory until it is written (nothing clears it
-// by hand).
-TEST(ZeroedLevels, ALargeBufferAfterFreedOnesTakesNoMemoryUntilWritten) {
-  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks";
-  constexpr std::size_t kLevels = 3000000;  // 300000 bins in 10 rows
-  for (int renewal = 0; renewal < 2; ++renewal) {
-    const LevelStorage used = ZeroedLevels(kLevels);
-    std::fill_n(used.get(), kLevels, 1.0f);
-  }
-  const LevelStorage fresh = ZeroedLevels(kLevels);
-  const std::size_t pages = kLevels * sizeof(float) / static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  EXPECT_LT(ResidentPages(fresh.get(), kLevels * sizeof(float)), pages / 10);
-  EXPECT_EQ(fresh[0], 0.0f);
-  EXPECT_EQ(fresh[kLevels - 1], 0.0f);
+// The C library's allocator serves the whole process and keeps its own
+// settings beside large buffers: after freeing a mapped block it serves the
+// next block of that size from its heap (it raises its mapping limit to
+// what it freed, up to 32 MB), where a fixed limit would map it again.
+TEST(ZeroedLevels, ALargeBufferLeavesTheCLibrarysAllocatorToAdaptAsItDoes) {
+  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's";
+  const LevelStorage buffer = ZeroedLevels(kScanLevels);
+  constexpr std::size_t kBlockBytes = std::size_t{16} << 20;  // a fixed limit of 8 MB would map it every time
+  MallocMapsABlockOf(kBlockBytes);  // mapped or not, the next one is not
+  EXPECT_FALSE(MallocMapsABlockOf(kBlockBytes));
 }
 
 }  // namespace
