@@ -65,12 +65,4 @@ foreach(i RANGE ${last})
   endforeach()
 endforeach()
 
-# Rewritten only when it changes, so that Ninja's own state stays valid.
-set(path "${BUILD}/alone/build.ninja")
-set(old "")
-if(EXISTS "${path}")
-  file(READ "${path}" old)
-endif()
-if(NOT old STREQUAL ninja)
-  file(WRITE "${path}" "${ninja}")
-endif()
+file(WRITE "${BUILD}/alone/build.ninja" "${ninja}")
