@@ -15,6 +15,7 @@
 #include "src/instrument/threads.h"
 #include "src/instrument/threads_base.h"
 #include "src/search/finger_peak_list.h"
+#include "src/search/search_button_panel.h"
 #include "tests/finger_view/finger_fixture.h"
 #include "tests/sim/sim_library.h"
 #include "tests/support/held_elsewhere.h"

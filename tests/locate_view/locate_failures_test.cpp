@@ -12,6 +12,7 @@
 #include "src/display/display_list.h"
 #include "src/instrument/device_state.h"
 #include "src/instrument/threads_base.h"
+#include "src/instrument/threads_locate.h"
 #include "src/instrument/threads_sonar.h"
 #include "src/search/fieldlocateframeunit.h"
 #include "src/search/udigfieldlocateframeunit.h"
