@@ -7,8 +7,8 @@
 // message queue run (log lines, volume ramps, oscillator tuning) through
 // platform::ProcessMessages, which holds user input back until the handler
 // that started the sequence has returned: clicks never run inside one. The
-// two long service runs take input as it comes instead and refuse what
-// would act on the instrument (platform/ui/live_input.h).
+// two long service runs take input as it comes instead, judged against
+// the screen as the run shows it (platform/ui/live_input.h).
 // Timers and queued work still do; those that would start instrument work
 // (the link polling, the self-check run) ask here and wait for their next
 // turn, or for WhenIdle, instead of starting a second sequence inside the

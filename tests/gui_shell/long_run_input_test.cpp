@@ -4,7 +4,6 @@
 // it acts after the run. The window's close box still closes only after
 // the run.
 #include <QCoreApplication>
-#include <QEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 #include "tests/sim/sim_library.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/queued_input.h"
+#include "tests/support/show_watcher.h"
 
 namespace guishell {
 namespace {
@@ -121,21 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 using FilterAdjustmentInputTest = LongRunInputTest;
 
-// Records whether the log list was shown while the screen's main-thread
-// test still ran.
-class ShownWhileBusy : public QObject {
- public:
-  ShownWhileBusy(QWidget& list, const TTestFrame& frame) : frame_(frame) { list.installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Show && frame_.Busy()) shownWhileBusy = true;
-    return false;
-  }
-  bool shownWhileBusy = false;
-
- private:
-  const TTestFrame& frame_;
-};
-
 // Whatever was clicked during it, the adjustment ran once and stored its
 // slots once, and the screen still shows it; the log list's button alone
 // acted, at once.
@@ -147,7 +132,8 @@ TEST_P(FilterAdjustmentInputTest, ActsOnlyAsTheScreenShowsTheAdjustment) {
   TTestFrame& frame = *window_->TestFrame;
   ASSERT_NE(frame.LogListBox, nullptr);
   frame.LogListBox->hide();
-  ShownWhileBusy log(*frame.LogListBox, frame);
+  // Whether the log list was shown while the adjustment still ran.
+  testsupport::ShowWatcher log(*frame.LogListBox, [&frame] { return frame.Busy(); });
   const std::uint32_t slotsBefore = simtest::Library().State().slot_writes;
   QueueDuringTheRun();
   frame.OnAutoAdjustFilterButClick();
@@ -156,7 +142,7 @@ TEST_P(FilterAdjustmentInputTest, ActsOnlyAsTheScreenShowsTheAdjustment) {
 
   EXPECT_TRUE(DeviceOk);
   EXPECT_EQ(simtest::Library().State().slot_writes - slotsBefore, kAdjustedSlots);
-  EXPECT_EQ(log.shownWhileBusy, std::string(GetParam().name) == "LogList");
+  EXPECT_EQ(log.shown, std::string(GetParam().name) == "LogList");
   if (!GetParam().closes) {
     EXPECT_EQ(MeasureState, 4);
     EXPECT_TRUE(frame.isVisible());
