@@ -128,7 +128,7 @@ int SimSwitchTransmitter(const char* name, int state) {
 
 void SimGetState(SimState* state) {
   if (state == nullptr) return;
-  Shielded(__func__, [&] { Device::Get().Control([&](Instrument& i) { i.FillState(state); }); });
+  Shielded(__func__, [&] { Device::Get().FillState(state); });
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 
 #include "default_scene.h"
 #include "scene_reader.h"
+#include "usb2.h"
 
 namespace sim {
 
@@ -85,9 +86,23 @@ Scene Device::StartupScene() {
 
 bool Device::LoadScene(Scene scene) {
   ApplyEnvironment(&scene);
+  return Control([&](Instrument& i) {
+    i.SetScene(std::move(scene));
+    return true;
+  });
+}
+
+void Device::FillState(SimState* state) {
   std::lock_guard<std::mutex> lock(mutex_);
-  instrument_.SetScene(std::move(scene));
-  return true;
+  instrument_.FillState(state);
+  state->stalled_calls = stalled_;
+}
+
+void Device::Stall(std::unique_lock<std::mutex>& lock) {
+  if (!instrument_.StallsTimeouts()) return;
+  ++stalled_;
+  unstalled_.wait(lock, [this] { return !instrument_.StallsTimeouts(); });
+  --stalled_;
 }
 
 double Device::PlayRemaining() {

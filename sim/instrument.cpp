@@ -123,6 +123,8 @@ bool Instrument::SetFault(const std::string& name, double value) {
     faults_.mute_channel = value >= 0 && value <= 6 ? static_cast<int>(value) : -1;
   } else if (name == "parin_timeout") {
     faults_.parin_timeout = on;
+  } else if (name == "stall_timeouts") {
+    faults_.stall_timeouts = on;
   } else if (name == "refused_command") {
     if (value < 0 || value > 255) return false;
     faults_.refused_command = static_cast<int>(value);
@@ -155,6 +157,12 @@ double Instrument::TakeWait() {
   return w;
 }
 
+bool Instrument::TakeTimedOut() {
+  const bool t = timed_out_;
+  timed_out_ = false;
+  return t;
+}
+
 bool Instrument::I2cWrite(uint8_t address, const uint8_t* data, size_t count) {
   wait_ += clock_.Spend(kI2cSeconds * static_cast<double>(count + 1));
   return i2c_.Write(address, data, count);
@@ -184,6 +192,7 @@ bool Instrument::ParIn(uint8_t* data, uint32_t count) {
       replies_.clear();
       reply_read_ = 0;
     }
+    timed_out_ = true;
     wait_ += clock_.Spend(std::min(kMaxTimeoutSeconds, timeout_ms_ / 1000.0));
     return false;
   }

@@ -54,6 +54,9 @@ class Instrument {
   SerialPort& Port() { return port_; }
 
   double TakeWait();
+  // Whether a read of this call timed out.
+  bool TakeTimedOut();
+  bool StallsTimeouts() const { return faults_.stall_timeouts; }
   // Play-and-record commands served so far.
   uint32_t Plays() const { return plays_; }
 
@@ -100,6 +103,7 @@ class Instrument {
   uint16_t timeout_ms_ = 1000;
   uint8_t command17_[4] = {0, 0, 0, 0};
   double wait_ = 0;
+  bool timed_out_ = false;
   uint64_t calls_ = 0;
   uint64_t sweeps_ = 0;
   uint64_t sweep_points_ = 0;

@@ -55,6 +55,7 @@ struct FaultSettings {
   int low_current = -1;         // 0x77 source code whose current reads a quarter; -1 none
   int mute_channel = -1;        // analog channel 0..6 whose readings get no reply; -1 none
   bool parin_timeout = false;
+  bool stall_timeouts = false;  // a read that times out first waits until this is off
   int refused_command = 0;      // PIC command whose packets UsbParOut refuses; 0 none
   int unreadable_slot = -1;     // filter slot that command 14 does not answer; -1 none
   int usb_error = 0;

@@ -187,6 +187,7 @@ KeyTable FaultKeys(FaultSettings* f) {
       {"low_current", Integer(&f->low_current, -1, 63)},
       {"mute_channel", Integer(&f->mute_channel, -1, 6)},
       {"parin_timeout", Flag(&f->parin_timeout)},
+      {"stall_timeouts", Flag(&f->stall_timeouts)},
       {"refused_command", Integer(&f->refused_command, 0, 255)},
       {"unreadable_slot", Integer(&f->unreadable_slot, -1, 15)},
       {"usb_error", Integer(&f->usb_error, 0, 255)},

@@ -113,6 +113,7 @@ typedef struct SimState {
   uint32_t sweep_points;       // points answered by sweep commands (12, 20, 23, 29, 30) so far
   uint32_t eeprom_writes;      // EEPROM bytes written (command 33) so far
   uint32_t slot_writes;        // filter slots stored (command 13) so far
+  uint32_t stalled_calls;      // calls waiting now on the stall_timeouts fault
 } SimState;
 
 USB2_EXPORT void SimGetState(SimState* state);

@@ -1,11 +1,14 @@
 #include "platform/ui/live_input.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <exception>
+
+#include "platform/ui/panel_button.h"
 
 namespace platform {
 
@@ -35,29 +38,31 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
-// The widget whose native window `window` is.
-QWidget* WidgetOf(const QWindow& window) {
-  const QWidgetList tops = QApplication::topLevelWidgets();
-  const auto at = std::find_if(tops.begin(), tops.end(),
-                               [&](const QWidget* top) { return top->windowHandle() == &window; });
-  return at == tops.end() ? nullptr : *at;
+bool IsModalWindow(const QObject& object) {
+  if (!object.isWidgetType()) return false;
+  const auto& widget = static_cast<const QWidget&>(object);
+  return widget.isWindow() && widget.isModal();
 }
 
 }  // namespace
 
-LiveInput::LiveInput(std::initializer_list<const QObject*> live) : live_(live) {
+LiveInput::LiveInput(std::initializer_list<const QObject*> live)
+    : live_(live), unwinding_(std::uncaught_exceptions()) {
   // The filter installed last sees every event first, before the
   // application's other filters (the wheel's among them).
   if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 LiveInput::~LiveInput() {
+  // What reached the program while an instrument call held the main thread
+  // since the last turn of the queue is judged now, as the run shows it.
+  if (std::uncaught_exceptions() == unwinding_) ProcessMessages();
   if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
 bool LiveInput::IsLive(const QObject* target) const {
   for (const QObject* object = target; object != nullptr; object = object->parent()) {
-    if (std::find(live_.begin(), live_.end(), object) != live_.end()) return true;
+    if (std::find(live_.begin(), live_.end(), object) != live_.end() || IsModalWindow(*object)) return true;
   }
   return false;
 }
@@ -68,17 +73,30 @@ const QObject* LiveInput::TargetOf(QObject* watched, const QEvent& event) {
   // the wheel is acted on at the window itself (the application's wheel
   // filter), so its turn is judged by the widget under the mouse.
   if (event.type() != QEvent::Wheel) return nullptr;
-  QWidget* top = WidgetOf(*static_cast<QWindow*>(watched));
-  if (top == nullptr) return watched;
-  QWidget* under = top->childAt(static_cast<const QWheelEvent&>(event).position().toPoint());
-  return under != nullptr ? under : top;
+  // The window is a top-level window or a native child window inside one
+  // (a display and what lies on it); a window of no widget is none of the
+  // run's.
+  QWidget* holder = QWidget::find(static_cast<QWindow*>(watched)->winId());
+  if (holder == nullptr) return watched;
+  QWidget* under = holder->childAt(static_cast<const QWheelEvent&>(event).position().toPoint());
+  return under != nullptr ? under : holder;
+}
+
+void LiveInput::ReleaseWithoutClick(QWidget& widget) {
+  if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+    button->setDown(false);
+  } else if (auto* panel = dynamic_cast<PanelButton*>(&widget)) {
+    panel->CancelPress();
+  }
 }
 
 bool LiveInput::eventFilter(QObject* watched, QEvent* event) {
   if (!IsUserInput(event->type())) return false;
   const QObject* target = TargetOf(watched, *event);
-  if (target == nullptr) return false;
-  return !IsLive(target);
+  if (target == nullptr || IsLive(target)) return false;
+  if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
+    ReleaseWithoutClick(*static_cast<QWidget*>(watched));
+  return true;
 }
 
 }  // namespace platform

@@ -22,12 +22,20 @@ void PanelButton::SetTextColor(std::int32_t bgr) {
   SetBgrColors(*this, color_, textColor_);
 }
 
+void PanelButton::CancelPress() {
+  if (!held_) return;
+  held_ = false;
+  SetPressed(false);
+}
+
 void PanelButton::mousePressEvent(QMouseEvent*) {
+  held_ = true;
   SetPressed(true);
   if (OnMouseDown) OnMouseDown();
 }
 
 void PanelButton::mouseReleaseEvent(QMouseEvent*) {
+  held_ = false;
   SetPressed(false);
   if (OnMouseUp) OnMouseUp();
 }

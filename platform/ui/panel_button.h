@@ -18,6 +18,9 @@ class PanelButton : public QLabel {
   PanelButton(QWidget* parent, const QString& caption, std::int32_t textColor);
 
   void SetPressed(bool pressed);
+  // After a press on it whose release it will not get: shown released, as
+  // the release would leave it, and OnMouseUp does not run.
+  void CancelPress();
   // Any background colour, as a switch that is on shows it.
   void SetColor(std::int32_t bgr);
   // The caption's colour, as a switch that is on blinks it.
@@ -33,6 +36,7 @@ class PanelButton : public QLabel {
  private:
   std::int32_t color_ = kNormalColor;
   std::int32_t textColor_;
+  bool held_ = false;  // pressed by the mouse, not yet released
 };
 
 }  // namespace platform

@@ -209,7 +209,7 @@ TEST_F(InstrumentTest, ControlValuesOutsideTheirRangeAreRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   for (const char* fault : {"silent_chip", "usb_error", "unplug_after_calls", "unplug_at_time", "unplugged",
-                            "refused_command", "unreadable_slot"}) {
+                            "refused_command", "unreadable_slot", "stall_timeouts"}) {
     EXPECT_EQ(lib_.SetFault(fault, nan), 0) << fault;
     EXPECT_EQ(lib_.SetFault(fault, inf), 0) << fault;
   }

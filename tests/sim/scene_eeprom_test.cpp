@@ -78,7 +78,7 @@ TEST_F(SceneEepromTest, EveryDocumentedKeyIsAccepted) {
                      "[faults]\nunplugged = no\nunplug_at_time = -1\nunplug_after_calls = 0\n"
                      "silent_chips = 0x24\nprobe_absent = 0\nkey_pressed = 0\nheadphones = 0\n"
                      "low_supply = 0\nover_temperature = 0\neeprom_blank = 0\nparin_timeout = 0\n"
-                     "refused_command = 0\nunreadable_slot = -1\n"
+                     "stall_timeouts = 0\nrefused_command = 0\nunreadable_slot = -1\n"
                      "usb_error = 0\n",
                      &message),
             1)
