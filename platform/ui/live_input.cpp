@@ -1,6 +1,7 @@
 #include "platform/ui/live_input.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
